@@ -1,0 +1,195 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Control.h"
+#include "platform/forms/detail/Canvas.h"
+#include "platform/forms/detail/Events.h"
+#include "platform/forms/detail/Paint.h"
+#include "platform/win32/detail/MinMaxQuery.h"
+
+#include <gdkmm/display.h>
+#include <gdkmm/pixbuf.h>
+#include <gdkmm/window.h>
+#include <gtkmm/window.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace forms {
+
+struct Form::Impl {
+    Gtk::Window window;
+    detail::Canvas client{true};
+};
+
+namespace {
+
+int whole_pixels(double twips) { return std::max(1, static_cast<int>(std::lround(twips / TwipsPerPixel))); }
+
+// The windows that exist, so that a handle can be checked before it is used as a window.
+std::set<const Form*>& live_forms()
+{
+    static std::set<const Form*> forms;
+    return forms;
+}
+
+}  // namespace
+
+Form::Form(double width_twips, double height_twips)
+    : m_impl(std::make_unique<Impl>()), m_width(width_twips), m_height(height_twips)
+{
+    live_forms().insert(this);
+    auto& window = m_impl->window;
+    window.set_decorated(false);
+    window.set_position(Gtk::WIN_POS_CENTER);
+    window.set_default_size(whole_pixels(width_twips), whole_pixels(height_twips));
+    window.add(m_impl->client);
+    m_impl->client.show();
+
+    m_impl->client.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const auto allocation = m_impl->client.get_allocation();
+        detail::paint_color(cr, m_back_color, allocation.get_width(), allocation.get_height());
+        return false;
+    }, false);
+    m_impl->client.signal_button_press_event().connect([this](GdkEventButton* event) {
+        if (event->type != GDK_BUTTON_PRESS || event->window != m_impl->client.get_window()->gobj())
+            return false;
+        if (MouseDown)
+            MouseDown(detail::button_number(event->button), detail::shift_state(event->state), event->x * TwipsPerPixel,
+                      event->y * TwipsPerPixel);
+        return true;
+    });
+    // The window manager, or the layer's own size loop, may change the size: the window reports
+    // the size it really has.
+    window.signal_configure_event().connect([this](GdkEventConfigure* event) {
+        if (event->width != whole_pixels(m_width))
+            m_width = event->width * TwipsPerPixel;
+        if (event->height != whole_pixels(m_height))
+            m_height = event->height * TwipsPerPixel;
+        return false;
+    }, false);
+    window.signal_window_state_event().connect([this](GdkEventWindowState* event) {
+        m_iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+        return false;
+    });
+    window.signal_delete_event().connect([this](GdkEventAny*) -> bool { Unload(); });
+}
+
+Form::~Form() { live_forms().erase(this); }
+
+Form* Form::from_handle(std::intptr_t handle)
+{
+    auto* form = reinterpret_cast<Form*>(handle);
+    return live_forms().contains(form) ? form : nullptr;
+}
+
+Gtk::Fixed& Form::child_area() { return m_impl->client; }
+Gtk::Window& Form::window() { return m_impl->window; }
+
+double Form::Width() const { return m_width; }
+double Form::Height() const { return m_height; }
+
+void Form::Width(double twips)
+{
+    m_width = twips;
+    m_impl->window.resize(whole_pixels(m_width), whole_pixels(m_height));
+}
+
+void Form::Height(double twips)
+{
+    m_height = twips;
+    m_impl->window.resize(whole_pixels(m_width), whole_pixels(m_height));
+}
+
+std::string Form::Caption() const { return m_impl->window.get_title(); }
+void Form::Caption(const std::string& text) { m_impl->window.set_title(text); }
+
+void Form::BackColor(Color color)
+{
+    m_back_color = color;
+    m_impl->client.queue_draw();
+}
+
+void Form::Icon(const std::vector<std::string>& resource_paths)
+{
+    std::vector<Glib::RefPtr<Gdk::Pixbuf>> images;
+    for (const auto& path : resource_paths)
+        images.push_back(Gdk::Pixbuf::create_from_resource(path));
+    m_impl->window.set_icon_list(images);
+}
+
+void Form::Show()
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        on_load();
+    }
+    m_impl->window.show();
+}
+
+bool Form::Visible() const { return m_impl->window.get_visible(); }
+
+WindowStateValue Form::WindowState() const { return m_iconified ? WindowStateValue::Minimized : m_state; }
+
+void Form::WindowState(WindowStateValue value)
+{
+    auto& window = m_impl->window;
+    if (value == WindowStateValue::Minimized) {
+        window.iconify();
+        return;
+    }
+    if (m_iconified)
+        window.deiconify();
+    if (value == WindowStateValue::Maximized) {
+        if (m_state == WindowStateValue::Normal)
+            m_normal_rect = screen_rect();
+        m_state = WindowStateValue::Maximized;
+        place_on_screen(win32::detail::maximized_rect(reinterpret_cast<std::intptr_t>(this)));
+    } else if (m_state == WindowStateValue::Maximized) {
+        m_state = WindowStateValue::Normal;
+        place_on_screen(m_normal_rect);
+    }
+}
+
+void Form::Unload()
+{
+    m_impl->window.hide();
+    Gdk::Display::get_default()->flush();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+ScreenRect Form::screen_rect() const
+{
+    int x = 0, y = 0;
+    if (auto native = m_impl->window.get_window()) {
+        native->get_origin(x, y);
+        return ScreenRect{x, y, native->get_width(), native->get_height()};
+    }
+    m_impl->window.get_position(x, y);
+    return ScreenRect{x, y, whole_pixels(m_width), whole_pixels(m_height)};
+}
+
+void Form::place_on_screen(const ScreenRect& rect)
+{
+    m_width = rect.width * TwipsPerPixel;
+    m_height = rect.height * TwipsPerPixel;
+    m_impl->window.move(rect.x, rect.y);
+    m_impl->window.resize(whole_pixels(m_width), whole_pixels(m_height));
+}
+
+void Form::finish_creation()
+{
+    std::vector<Container*> pending{this};
+    while (!pending.empty()) {
+        Container* container = pending.back();
+        pending.pop_back();
+        container->restack();
+        for (Control* child : container->children())
+            if (auto* inner = dynamic_cast<Container*>(child))
+                pending.push_back(inner);
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,172 @@
+#include "platform/forms/Screen.h"
+
+#include "platform/forms/Units.h"
+
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+#include <gdkmm/window.h>
+#include <gtk/gtk.h>
+#include <gtkmm/window.h>
+
+#include <map>
+
+namespace forms::Screen {
+
+namespace {
+
+MousePointerValue g_pointer = MousePointerValue::Default;
+
+Gdk::Rectangle primary_geometry()
+{
+    auto display = Gdk::Display::get_default();
+    auto monitor = display->get_primary_monitor();
+    if (!monitor)
+        monitor = display->get_monitor(0);
+    Gdk::Rectangle geometry;
+    monitor->get_geometry(geometry);
+    return geometry;
+}
+
+// The cursor of each value, made once; a theme without the named cursor falls back to the X
+// server's own cursor of that shape.
+GdkCursor* cursor_for(MousePointerValue value)
+{
+    struct Shape {
+        const char* name;
+        GdkCursorType fallback;
+    };
+    static std::map<MousePointerValue, GdkCursor*> cursors;
+    if (auto found = cursors.find(value); found != cursors.end())
+        return found->second;
+    Shape shape{};
+    switch (value) {
+    case MousePointerValue::SizeNESW: shape = {"nesw-resize", GDK_BOTTOM_LEFT_CORNER}; break;
+    case MousePointerValue::SizeNS: shape = {"ns-resize", GDK_SB_V_DOUBLE_ARROW}; break;
+    case MousePointerValue::SizeNWSE: shape = {"nwse-resize", GDK_BOTTOM_RIGHT_CORNER}; break;
+    case MousePointerValue::SizeWE: shape = {"ew-resize", GDK_SB_H_DOUBLE_ARROW}; break;
+    case MousePointerValue::Default: return nullptr;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    GdkCursor* cursor = gdk_cursor_new_from_name(display, shape.name);
+    if (!cursor)
+        cursor = gdk_cursor_new_for_display(display, shape.fallback);
+    cursors[value] = cursor;
+    return cursor;
+}
+
+// While a program-wide pointer is set, every window of the program shows it. Each window's own
+// pointer is kept aside and given back when the pointer returns to the default; a window that
+// sets a pointer of its own meanwhile (the web view does on every move, a button when it is
+// realized) has it kept aside in the same way and gets the program-wide one back at once.
+GdkCursor* g_program_cursor = nullptr;
+
+struct OwnCursor {
+    GdkCursor* cursor;
+    gulong changed_handler;
+};
+
+std::map<GdkWindow*, OwnCursor>& own_cursors()
+{
+    static std::map<GdkWindow*, OwnCursor> cursors;
+    return cursors;
+}
+
+void keep_own(OwnCursor& own, GdkCursor* cursor)
+{
+    if (own.cursor)
+        g_object_unref(own.cursor);
+    own.cursor = cursor ? GDK_CURSOR(g_object_ref(cursor)) : nullptr;
+}
+
+void on_window_gone(gpointer, GObject* gone)
+{
+    auto& saved = own_cursors();
+    if (auto found = saved.find(reinterpret_cast<GdkWindow*>(gone)); found != saved.end()) {
+        keep_own(found->second, nullptr);
+        saved.erase(found);
+    }
+}
+
+void on_cursor_changed(GdkWindow* window, GParamSpec*, gpointer)
+{
+    GdkCursor* cursor = gdk_window_get_cursor(window);
+    if (!g_program_cursor || cursor == g_program_cursor)
+        return;
+    auto found = own_cursors().find(window);
+    if (found == own_cursors().end())
+        return;
+    keep_own(found->second, cursor);
+    gdk_window_set_cursor(window, g_program_cursor);
+}
+
+void take_over(GdkWindow* window)
+{
+    auto& saved = own_cursors();
+    if (!saved.contains(window)) {
+        OwnCursor own{nullptr, 0};
+        keep_own(own, gdk_window_get_cursor(window));
+        own.changed_handler = g_signal_connect(window, "notify::cursor", G_CALLBACK(on_cursor_changed), nullptr);
+        saved.emplace(window, own);
+        g_object_weak_ref(G_OBJECT(window), on_window_gone, nullptr);
+    }
+    if (gdk_window_get_cursor(window) != g_program_cursor)
+        gdk_window_set_cursor(window, g_program_cursor);
+    for (GList* child = gdk_window_peek_children(window); child; child = child->next)
+        take_over(GDK_WINDOW(child->data));
+}
+
+void restore_all()
+{
+    auto saved = std::move(own_cursors());
+    own_cursors().clear();
+    for (auto& [window, own] : saved) {
+        g_signal_handler_disconnect(window, own.changed_handler);
+        g_object_weak_unref(G_OBJECT(window), on_window_gone, nullptr);
+        gdk_window_set_cursor(window, own.cursor);
+        keep_own(own, nullptr);
+    }
+}
+
+// Windows that come into being while a program-wide pointer is set show it too.
+gboolean on_widget_realized(GSignalInvocationHint*, guint, const GValue* parameters, gpointer)
+{
+    if (g_program_cursor)
+        if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(g_value_get_object(&parameters[0]))))
+            take_over(window);
+    return TRUE;
+}
+
+void watch_new_windows()
+{
+    static const gulong hook =
+        g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_widget_realized, nullptr, nullptr);
+    static_cast<void>(hook);
+}
+
+}  // namespace
+
+double Width() { return primary_geometry().get_width() * TwipsPerPixel; }
+double Height() { return primary_geometry().get_height() * TwipsPerPixel; }
+double TwipsPerPixelX() { return TwipsPerPixel; }
+double TwipsPerPixelY() { return TwipsPerPixel; }
+
+MousePointerValue MousePointer() { return g_pointer; }
+
+// Setting the value it already has changes nothing: the poll sets it ten times a second.
+void MousePointer(MousePointerValue value)
+{
+    if (value == g_pointer)
+        return;
+    g_pointer = value;
+    g_program_cursor = cursor_for(value);
+    if (!g_program_cursor) {
+        restore_all();
+        return;
+    }
+    watch_new_windows();
+    for (Gtk::Window* toplevel : Gtk::Window::list_toplevels())
+        if (auto window = toplevel->get_window())
+            take_over(window->gobj());
+}
+
+}  // namespace forms::Screen

@@ -1,0 +1,74 @@
+#include "platform/forms/detail/Canvas.h"
+
+#include <gdkmm/window.h>
+
+namespace forms::detail {
+
+Canvas::Canvas(bool own_window)
+{
+    set_has_window(own_window);
+    if (own_window)
+        add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
+                   Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+}
+
+void Canvas::put_child(Gtk::Widget& child)
+{
+    m_rects.emplace(&child, Gdk::Rectangle(0, 0, 0, 0));
+    put(child, 0, 0);
+}
+
+void Canvas::remove_child(Gtk::Widget& child)
+{
+    m_rects.erase(&child);
+    remove(child);
+}
+
+void Canvas::place_child(Gtk::Widget& child, const Gdk::Rectangle& rect)
+{
+    m_rects[&child] = rect;
+    child.set_size_request(rect.get_width(), rect.get_height());
+    queue_resize();
+}
+
+// The child is taken out and put back, which makes it the last child drawn and, once realized
+// again, the top window for input; its rectangle is kept.
+void Canvas::move_to_top(Gtk::Widget& child)
+{
+    const Gdk::Rectangle rect = m_rects.at(&child);
+    const bool visible = child.get_visible();
+    child.reference();
+    remove(child);
+    put(child, 0, 0);
+    child.unreference();
+    child.set_visible(visible);
+    place_child(child, rect);
+}
+
+void Canvas::on_size_allocate(Gtk::Allocation& allocation)
+{
+    set_allocation(allocation);
+    int origin_x = allocation.get_x();
+    int origin_y = allocation.get_y();
+    if (get_has_window()) {
+        if (get_realized())
+            get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                      allocation.get_height());
+        origin_x = 0;
+        origin_y = 0;
+    }
+    for (auto& [child, rect] : m_rects) {
+        if (!child->get_visible())
+            continue;
+        Gtk::Requisition minimum, natural;
+        child->get_preferred_size(minimum, natural);  // the toolkit wants it asked before allocation
+        Gtk::Allocation child_allocation(origin_x + rect.get_x(), origin_y + rect.get_y(), rect.get_width(),
+                                         rect.get_height());
+        child->size_allocate(child_allocation);
+    }
+}
+
+void Canvas::get_preferred_width_vfunc(int& minimum, int& natural) const { minimum = natural = 0; }
+void Canvas::get_preferred_height_vfunc(int& minimum, int& natural) const { minimum = natural = 0; }
+
+}  // namespace forms::detail

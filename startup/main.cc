@@ -1,0 +1,18 @@
+#include "platform/forms/App.h"
+#include "platform/forms/Application.h"
+#include "startup/入口函数.h"
+#include "varnok/settings.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (!forms::Application::Initialize(argc, argv)) {
+        std::fputs("varnok: no display to open the window on; without a desktop, start it as: xvfb-run -a ./run\n",
+                   stderr);
+        return 1;
+    }
+    forms::App::Title(std::string(settings::AppTitle));
+    Main();
+    return forms::Application::Run();
+}
