@@ -81,6 +81,9 @@ DemoResponse DemoSite::answer(const std::string& method, const std::string& path
     }
     if (path == "/softmain/net.asp")
         return {200, "text/plain; charset=utf-8", "ok", {}};
+    // The game page reports its load event here, so the log shows when a page finished loading.
+    if (path == "/softmain/wd/loaded.asp")
+        return {200, "text/plain; charset=utf-8", "", {}};
     for (const Page& known : Pages) {
         if (path == known.path)
             return page(known.file);

@@ -18,10 +18,10 @@ void Canvas::put_child(Gtk::Widget& child)
     put(child, 0, 0);
 }
 
-void Canvas::remove_child(Gtk::Widget& child)
+void Canvas::on_remove(Gtk::Widget* child)
 {
-    m_rects.erase(&child);
-    remove(child);
+    m_rects.erase(child);
+    Gtk::Fixed::on_remove(child);
 }
 
 void Canvas::place_child(Gtk::Widget& child, const Gdk::Rectangle& rect)

@@ -13,13 +13,14 @@ public:
     explicit Canvas(bool own_window);
 
     void put_child(Gtk::Widget& child);
-    void remove_child(Gtk::Widget& child);
     void place_child(Gtk::Widget& child, const Gdk::Rectangle& rect);
     // Puts the child in front of its siblings, for drawing and for input.
     void move_to_top(Gtk::Widget& child);
 
 protected:
     void on_size_allocate(Gtk::Allocation& allocation) override;
+    // A child that leaves, by whatever way, leaves no rectangle behind.
+    void on_remove(Gtk::Widget* child) override;
     void get_preferred_width_vfunc(int& minimum, int& natural) const override;
     void get_preferred_height_vfunc(int& minimum, int& natural) const override;
 

@@ -1,0 +1,368 @@
+#include "platform/webbrowser/WebBrowser.h"
+
+#include "platform/webbrowser/detail/DesktopBrowser.h"
+#include "platform/webbrowser/detail/ObjectRef.h"
+#include "platform/webbrowser/detail/Page.h"
+#include "platform/webbrowser/detail/ReloadBudget.h"
+#include "platform/webbrowser/detail/StoppedPage.h"
+
+#include <gtkmm/widget.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+namespace web {
+
+namespace {
+
+// The name of the channel over which the control's own script reports each new document.
+constexpr const char* NavigateMessage = "navigateComplete";
+
+// Runs at the start of every document, in the page and in each frame, in the control's own script
+// world: the page's scripts can neither reach this channel nor send on it. The listener is the
+// first one on the window, so the report comes once the markup is parsed, before the page's own
+// handlers of that moment run.
+std::string navigate_report_script()
+{
+    return std::string("window.addEventListener('DOMContentLoaded', function () { window.webkit.messageHandlers.") +
+           NavigateMessage + ".postMessage(window.location.href); }, true);";
+}
+
+// Automatic reloads after the page's engine stopped: at most this many within the window.
+constexpr std::size_t ReloadLimit = 3;
+constexpr std::chrono::minutes ReloadWindow{1};
+
+std::string text_or_empty(const char* text) { return text ? text : ""; }
+
+detail::ObjectRef<WebKitWebView> create_view()
+{
+    const detail::ObjectRef<WebKitSettings> settings(webkit_settings_new());
+    // Pages open windows from timers, without a click; those requests must reach the control.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
+    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    const detail::ObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
+    gpointer view = g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
+                                 content.get(), nullptr);
+    // The control holds the view's first reference itself, instead of leaving it to the container.
+    return detail::ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+}
+
+// A response the engine would only save as a file: a type it cannot show, or one the server
+// marks as an attachment.
+bool is_download(WebKitResponsePolicyDecision* decision)
+{
+    if (!webkit_response_policy_decision_is_mime_type_supported(decision))
+        return true;
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    if (!headers)
+        return false;
+    const char* disposition = soup_message_headers_get_one(headers, "Content-Disposition");
+    return disposition && g_ascii_strncasecmp(disposition, "attachment", std::strlen("attachment")) == 0;
+}
+
+}  // namespace
+
+struct WebBrowser::Impl {
+    Impl();
+
+    WebKitWebView* view() const { return page->view(); }
+    void connect_engine_signals();
+    void disconnect_engine_signals();
+    void raise_new_window(const std::string& url, const std::string& frame_name);
+    void recover_from_stop();
+
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+    static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
+    static gboolean on_load_failed_with_tls_errors(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags,
+                                                   gpointer self);
+    static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+    static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer self);
+    static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer self);
+    static gboolean on_authenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self);
+    static gboolean on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
+    static gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer self);
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+    static void on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
+    static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
+
+    std::shared_ptr<Page> page;
+    // The toolkit's wrapper of the view. Glib::wrap of a widget that is not floating gives a
+    // managed wrapper that holds no reference of its own: it lives exactly as long as the C view,
+    // whose references are the page's and the container's.
+    Gtk::Widget* widget;
+    WebBrowser* owner = nullptr;
+    bool silent = false;
+    OldStyleEvents old_style_events;
+    // The address of the last real page, kept while the view shows the stopped-page message.
+    std::string page_address;
+    bool showing_stopped_page = false;
+    detail::ReloadBudget reloads{ReloadLimit, ReloadWindow};
+};
+
+WebBrowser::Impl::Impl()
+    : page(std::make_shared<Page>(create_view())), widget(Glib::wrap(GTK_WIDGET(page->view())))
+{
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view());
+    WebKitUserScript* script = webkit_user_script_new_for_world(
+        navigate_report_script().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, Page::ControlWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+// Every engine signal of the view is answered here, each one on purpose. While Silent is on, the
+// engine's own prompts get their safe answer without any window; otherwise WebKit's own answer
+// stands. The page's own script dialogs are not the engine's and always show.
+void WebBrowser::Impl::connect_engine_signals()
+{
+    WebKitWebView* web_view = view();
+    g_signal_connect(web_view, "load-changed", G_CALLBACK(&Impl::on_load_changed), this);
+    g_signal_connect(web_view, "load-failed", G_CALLBACK(&Impl::on_load_failed), this);
+    g_signal_connect(web_view, "load-failed-with-tls-errors", G_CALLBACK(&Impl::on_load_failed_with_tls_errors), this);
+    g_signal_connect(web_view, "create", G_CALLBACK(&Impl::on_create), this);
+    g_signal_connect(web_view, "script-dialog", G_CALLBACK(&Impl::on_script_dialog), this);
+    g_signal_connect(web_view, "decide-policy", G_CALLBACK(&Impl::on_decide_policy), this);
+    g_signal_connect(web_view, "permission-request", G_CALLBACK(&Impl::on_permission_request), this);
+    g_signal_connect(web_view, "authenticate", G_CALLBACK(&Impl::on_authenticate), this);
+    g_signal_connect(web_view, "run-file-chooser", G_CALLBACK(&Impl::on_run_file_chooser), this);
+    g_signal_connect(web_view, "print", G_CALLBACK(&Impl::on_print), this);
+    g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(&Impl::on_web_process_terminated), this);
+    g_signal_connect(webkit_web_view_get_context(web_view), "download-started", G_CALLBACK(&Impl::on_download_started),
+                     this);
+
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(web_view);
+    const std::string message_signal = std::string("script-message-received::") + NavigateMessage;
+    g_signal_connect(content, message_signal.c_str(), G_CALLBACK(&Impl::on_navigate_message), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(content, NavigateMessage, Page::ControlWorld);
+}
+
+// The view can outlive the control while a document taken from it is still held.
+void WebBrowser::Impl::disconnect_engine_signals()
+{
+    WebKitWebView* web_view = view();
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(web_view);
+    webkit_user_content_manager_unregister_script_message_handler_in_world(content, NavigateMessage, Page::ControlWorld);
+    g_signal_handlers_disconnect_by_data(content, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_context(web_view), this);
+    g_signal_handlers_disconnect_by_data(web_view, this);
+}
+
+void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self)
+{
+    auto& impl = *static_cast<Impl*>(self);
+    switch (event) {
+    case WEBKIT_LOAD_STARTED:
+        if (impl.owner->DownloadBegin)
+            impl.owner->DownloadBegin();
+        break;
+    case WEBKIT_LOAD_REDIRECTED:
+        break;
+    case WEBKIT_LOAD_COMMITTED:
+        impl.page->document_committed();
+        if (!impl.showing_stopped_page)
+            impl.page_address = text_or_empty(webkit_web_view_get_uri(web_view));
+        break;
+    case WEBKIT_LOAD_FINISHED:
+        // Comes after a failed load as well.
+        if (impl.owner->DownloadComplete)
+            impl.owner->DownloadComplete();
+        break;
+    }
+}
+
+// WebKit's own error page is the answer; DownloadComplete follows from the finished load.
+gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer)
+{
+    return FALSE;
+}
+
+// A certificate problem is never overridden, silent or not: the load fails and WebKit shows its
+// error page, which asks nothing.
+gboolean WebBrowser::Impl::on_load_failed_with_tls_errors(WebKitWebView*, gchar*, GTlsCertificate*,
+                                                          GTlsCertificateFlags, gpointer)
+{
+    return FALSE;
+}
+
+// No engine window is ever made: the request goes to the events, and then, unless cancelled or
+// processed, to the player's own web browser.
+GtkWidget* WebBrowser::Impl::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self)
+{
+    auto& impl = *static_cast<Impl*>(self);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
+                          text_or_empty(webkit_navigation_action_get_frame_name(action)));
+    return nullptr;
+}
+
+// The engine does not give the body or headers of the request that asked for the window; they are
+// passed on empty, as are the flags.
+void WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
+{
+    bool cancel = false;
+    if (owner->NewWindow2)
+        owner->NewWindow2(cancel);
+    if (cancel)
+        return;
+    bool processed = false;
+    if (old_style_events.NewWindow)
+        old_style_events.NewWindow(url, 0, frame_name, "", "", processed);
+    if (processed)
+        return;
+    detail::open_in_desktop_browser(url);
+}
+
+gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer) { return FALSE; }
+
+gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                            WebKitPolicyDecisionType type, gpointer)
+{
+    switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        // WebKit's answer: the navigation goes on; a new window then comes to create.
+        return FALSE;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+        // The control saves no files: what it cannot show is dropped.
+        if (!is_download(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+gboolean WebBrowser::Impl::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer self)
+{
+    if (!static_cast<Impl*>(self)->silent)
+        return FALSE;
+    webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+// The request goes on without credentials, so the server's own refusal page shows instead of
+// a blank area that explains nothing.
+gboolean WebBrowser::Impl::on_authenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self)
+{
+    if (!static_cast<Impl*>(self)->silent)
+        return FALSE;
+    webkit_authentication_request_authenticate(request, nullptr);
+    return TRUE;
+}
+
+gboolean WebBrowser::Impl::on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self)
+{
+    if (!static_cast<Impl*>(self)->silent)
+        return FALSE;
+    webkit_file_chooser_request_cancel(request);
+    return TRUE;
+}
+
+// Handling the signal cancels the print operation before its dialog shows.
+gboolean WebBrowser::Impl::on_print(WebKitWebView*, WebKitPrintOperation*, gpointer self)
+{
+    return static_cast<Impl*>(self)->silent ? TRUE : FALSE;
+}
+
+void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self)
+{
+    static_cast<Impl*>(self)->recover_from_stop();
+}
+
+// The page is reloaded by itself, but not without end: past the budget, or when the message page
+// itself stopped, the player gets a message in place of a blank area, and Refresh brings the page back.
+void WebBrowser::Impl::recover_from_stop()
+{
+    if (showing_stopped_page || page_address.empty())
+        return;
+    if (reloads.take(detail::ReloadBudget::Clock::now())) {
+        webkit_web_view_reload(view());
+        return;
+    }
+    showing_stopped_page = true;
+    webkit_web_view_load_alternate_html(view(), detail::stopped_page_html(page_address).c_str(), page_address.c_str(),
+                                        nullptr);
+}
+
+void WebBrowser::Impl::on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self)
+{
+    auto& impl = *static_cast<Impl*>(self);
+    JSCValue* value = webkit_javascript_result_get_js_value(message);
+    if (!jsc_value_is_string(value))
+        return;
+    char* url = jsc_value_to_string(value);
+    const std::string address = url;
+    g_free(url);
+    if (impl.owner->NavigateComplete2)
+        impl.owner->NavigateComplete2(address);
+}
+
+// The control saves no files, whatever started the download (a link with a download attribute).
+void WebBrowser::Impl::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self)
+{
+    if (webkit_download_get_web_view(download) == static_cast<Impl*>(self)->view())
+        webkit_download_cancel(download);
+}
+
+WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::DesignRect& design, int tab_index)
+    : WebBrowser(parent, std::move(name), design, tab_index, std::make_unique<Impl>())
+{
+}
+
+WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::DesignRect& design, int tab_index,
+                       std::unique_ptr<Impl> impl)
+    : Control(parent, std::move(name), design, tab_index, *impl->widget), m_impl(std::move(impl))
+{
+    m_impl->owner = this;
+    m_impl->connect_engine_signals();
+}
+
+// The view leaves the window with the control, even while a document taken from it keeps it
+// alive. It is taken out through the C call: gtkmm's Container::remove hands a managed widget
+// back as if new, floating with a reference of its own for the next container, and the view
+// would never be freed.
+WebBrowser::~WebBrowser()
+{
+    m_impl->disconnect_engine_signals();
+    GtkWidget* view = GTK_WIDGET(m_impl->view());
+    if (GtkWidget* parent = gtk_widget_get_parent(view))
+        gtk_container_remove(GTK_CONTAINER(parent), view);
+}
+
+void WebBrowser::Navigate(const std::string& url)
+{
+    m_impl->showing_stopped_page = false;
+    webkit_web_view_load_uri(m_impl->view(), url.c_str());
+}
+
+void WebBrowser::Refresh()
+{
+    if (m_impl->showing_stopped_page) {
+        m_impl->showing_stopped_page = false;
+        webkit_web_view_load_uri(m_impl->view(), m_impl->page_address.c_str());
+        return;
+    }
+    webkit_web_view_reload(m_impl->view());
+}
+
+void WebBrowser::Silent(bool value) { m_impl->silent = value; }
+bool WebBrowser::Silent() const { return m_impl->silent; }
+
+Document WebBrowser::document()
+{
+    if (!m_impl->page->has_document())
+        return Document();
+    return Document(m_impl->page, "document");
+}
+
+std::string WebBrowser::LocationURL() const { return text_or_empty(webkit_web_view_get_uri(m_impl->view())); }
+
+OldStyleEvents& WebBrowser::old_style_events() { return m_impl->old_style_events; }
+
+}  // namespace web

@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/forms/Control.h"
+#include "platform/webbrowser/Document.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace web {
+
+// The old-style event interface of the browser object: its NewWindow request, raised for every
+// new-window request that NewWindow2 left uncancelled. Setting processed keeps the control from
+// opening the window.
+struct OldStyleEvents {
+    std::function<void(const std::string& url, long flags, const std::string& target_frame_name,
+                       const std::string& post_data, const std::string& headers, bool& processed)>
+        NewWindow;
+};
+
+// The web-browser control on a WebKitWebView.
+class WebBrowser : public forms::Control {
+public:
+    WebBrowser(forms::Container& parent, std::string name, const forms::DesignRect& design, int tab_index);
+    ~WebBrowser() override;
+
+    // Starts loading the address and returns at once.
+    void Navigate(const std::string& url);
+    // Reloads the current page.
+    void Refresh();
+    // While true, the engine's own prompts get their safe answer without showing anything.
+    void Silent(bool value);
+    bool Silent() const;
+    // The top-level document of the current page; empty while there is none.
+    Document document();
+    std::string LocationURL() const;
+
+    // The control's browser object seen through its old-style interface; its events reach the
+    // sink that the caller fills in.
+    OldStyleEvents& old_style_events();
+
+    std::function<void()> DownloadBegin;
+    std::function<void()> DownloadComplete;
+    // For the top page and for every frame, with that document's own address.
+    std::function<void(const std::string& url)> NavigateComplete2;
+    // cancel starts false; setting it refuses the new window.
+    std::function<void(bool& cancel)> NewWindow2;
+
+private:
+    struct Impl;
+    WebBrowser(forms::Container& parent, std::string name, const forms::DesignRect& design, int tab_index,
+               std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace web

@@ -1,0 +1,594 @@
+// The web-browser control on real WebKit, in a real window, with pages from a loopback server.
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/webbrowser/WebBrowser.h"
+#include "platform/webbrowser/detail/Page.h"
+#include "tests/gui/webbrowser/PageServer.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <gtkmm/widget.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The test's own home for the desktop: its default web browser is a script that writes each
+// address it is given into a file.
+struct DesktopHome {
+    std::string root;
+    std::string launched_file;
+};
+
+DesktopHome& desktop_home()
+{
+    static DesktopHome home;
+    return home;
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Points the desktop's settings and data at a temporary folder whose default handler of web
+// addresses, local files and a custom scheme records its argument. Called before the toolkit starts.
+void make_desktop_home()
+{
+    DesktopHome& home = desktop_home();
+    char* root = g_dir_make_tmp("varnok-webbrowser-XXXXXX", nullptr);
+    home.root = root;
+    g_free(root);
+    home.launched_file = home.root + "/launched.txt";
+    for (const char* folder : {"/data", "/data/applications", "/config"})
+        g_mkdir_with_parents((home.root + folder).c_str(), 0700);
+
+    const std::string recorder = home.root + "/record-launch.sh";
+    write_file(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + home.launched_file + "'\n");
+    g_chmod(recorder.c_str(), 0700);
+    write_file(home.root + "/data/applications/varnok-recorder.desktop",
+               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder +
+                   " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;"
+                   "x-scheme-handler/varnok-test;text/plain;text/html;\n");
+    std::string defaults = "[Default Applications]\n";
+    for (const char* type : {"x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file",
+                             "x-scheme-handler/varnok-test", "text/plain", "text/html"})
+        defaults += std::string(type) + "=varnok-recorder.desktop\n";
+    write_file(home.root + "/config/mimeapps.list", defaults);
+
+    g_setenv("XDG_DATA_HOME", (home.root + "/data").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_HOME", (home.root + "/config").c_str(), TRUE);
+}
+
+std::vector<std::string> launched_addresses()
+{
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(desktop_home().launched_file));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+gboolean on_tick(gpointer) { return G_SOURCE_CONTINUE; }
+
+// Runs the GUI thread's events until the condition holds or the deadline passes. A short timer
+// keeps the loop turning, so conditions on other processes (a file) are seen too.
+bool run_until(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    const guint tick = g_timeout_add(10, &on_tick, nullptr);
+    bool held = condition();
+    while (!held && std::chrono::steady_clock::now() < end) {
+        g_main_context_iteration(nullptr, TRUE);
+        held = condition();
+    }
+    g_source_remove(tick);
+    return held;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A window holding one browser control that fills it.
+class BrowserHost : public forms::Form {
+public:
+    BrowserHost() : forms::Form(9000, 6000) { Show(); }
+    web::WebBrowser browser{*this, "WebBrowser1", {0, 0, 9000, 6000}, 0};
+};
+
+// The control's events in the order they came.
+struct EventLog {
+    explicit EventLog(web::WebBrowser& browser)
+    {
+        browser.DownloadBegin = [this] { entries.push_back("DownloadBegin"); };
+        browser.DownloadComplete = [this] { entries.push_back("DownloadComplete"); };
+        browser.NavigateComplete2 = [this](const std::string& url) { entries.push_back("NavigateComplete2 " + url); };
+    }
+    std::size_t count(const std::string& entry) const
+    {
+        return static_cast<std::size_t>(std::count(entries.begin(), entries.end(), entry));
+    }
+    std::vector<std::string> entries;
+};
+
+std::string markup_of(web::WebBrowser& browser)
+{
+    return browser.document().documentElement().outerHTML();
+}
+
+class WebBrowserTest : public ::testing::Test {
+protected:
+    // Navigates and waits until the load is complete and the page has reported its document.
+    void load(const std::string& url)
+    {
+        const std::size_t completed = log.count("DownloadComplete");
+        const std::size_t reported = log.count("NavigateComplete2 " + url);
+        host.browser.Navigate(url);
+        ASSERT_TRUE(run_until([&] {
+            return log.count("DownloadComplete") > completed && log.count("NavigateComplete2 " + url) > reported;
+        })) << url;
+    }
+
+    PageServer server;
+    BrowserHost host;
+    EventLog log{host.browser};
+};
+
+TEST_F(WebBrowserTest, NavigateRaisesDownloadBeginNavigateCompleteThenDownloadComplete)
+{
+    server.serve_html("/game.html", "<html><body><p>game</p></body></html>");
+    const std::string url = server.url("/game.html");
+
+    host.browser.Navigate(url);
+    EXPECT_TRUE(log.entries.empty()) << "Navigate returns before the page loads";
+    ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
+
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"DownloadBegin", "NavigateComplete2 " + url, "DownloadComplete"}));
+    EXPECT_EQ(host.browser.LocationURL(), url);
+}
+
+// Each report also reads the top document synchronously, so the frames' reports arrive while an
+// earlier report still waits for its answer.
+TEST_F(WebBrowserTest, EveryFrameReportsItsOwnAddressAndTheDocumentCanBeReadMeanwhile)
+{
+    server.serve_html("/top.html", "<html><body><p>top</p><iframe src=\"/frame-a.html\"></iframe>"
+                                   "<iframe src=\"/frame-b.html?x=1\"></iframe></body></html>");
+    server.serve_html("/frame-a.html", "<html><body>a</body></html>");
+    server.serve_html("/frame-b.html", "<html><body>b</body></html>");
+    std::vector<std::string> reported;
+    std::vector<std::string> failures;
+    host.browser.NavigateComplete2 = [&](const std::string& url) {
+        reported.push_back(url);
+        try {
+            if (!contains(markup_of(host.browser), "<p>top</p>"))
+                failures.push_back("top markup missing at " + url);
+        } catch (const web::DocumentError& error) {
+            failures.push_back(error.what());
+        }
+    };
+
+    host.browser.Navigate(server.url("/top.html"));
+    ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
+
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, (std::vector<std::string>{server.url("/frame-a.html"), server.url("/frame-b.html?x=1"),
+                                                  server.url("/top.html")}));
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The chain the page-dialog suppression reads: the focused element, its document, the root, its markup.
+TEST_F(WebBrowserTest, AtNavigateCompleteTheFocusedElementChainGivesTheWholeMarkup)
+{
+    std::string body;
+    for (int paragraph = 0; paragraph < 400; ++paragraph)
+        body += "<p>paragraph " + std::to_string(paragraph) + " of the long game page</p>\n";
+    server.serve_html("/long.html", "<html><head><title>long</title></head><body>" + body +
+                                        "<div id=\"end_marker\">last words</div></body></html>");
+    std::string markup;
+    host.browser.NavigateComplete2 = [&](const std::string&) {
+        markup = host.browser.document().activeElement().ownerDocument().documentElement().outerHTML();
+    };
+
+    host.browser.Navigate(server.url("/long.html"));
+    ASSERT_TRUE(run_until([&] { return !markup.empty(); }));
+
+    EXPECT_TRUE(contains(markup, "<title>long</title>"));
+    EXPECT_TRUE(contains(markup, "paragraph 399 of the long game page"));
+    EXPECT_TRUE(contains(markup, "<div id=\"end_marker\">last words</div>"));
+}
+
+TEST_F(WebBrowserTest, ExecScriptReplacesThePagesOwnFunction)
+{
+    server.serve_html("/ask.html", "<html><body><script>function ask() { return confirm('Leave?'); }</script>"
+                                   "</body></html>");
+    load(server.url("/ask.html"));
+
+    const web::Window window = host.browser.document().parentWindow();
+    window.execScript("function confirm(){return 5;}", "javascript");
+    window.execScript("document.body.setAttribute('data-answer', String(ask()));", "JavaScript");
+
+    EXPECT_TRUE(contains(markup_of(host.browser), "data-answer=\"5\""));
+}
+
+struct FailingScript {
+    const char* name;
+    const char* code;
+    const char* language;
+};
+
+class ExecScriptFailure : public WebBrowserTest, public ::testing::WithParamInterface<FailingScript> {};
+
+TEST_P(ExecScriptFailure, ThrowsDocumentError)
+{
+    server.serve_html("/plain.html", "<html><body>plain</body></html>");
+    load(server.url("/plain.html"));
+    const web::Window window = host.browser.document().parentWindow();
+    EXPECT_THROW(window.execScript(GetParam().code, GetParam().language), web::DocumentError);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebBrowser, ExecScriptFailure,
+    ::testing::Values(FailingScript{"throwing_script", "throw new Error('refused');", "javascript"},
+                      FailingScript{"syntax_error", "function confirm( {", "javascript"},
+                      FailingScript{"other_language", "MsgBox 1", "vbscript"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebBrowserTest, ScriptValueThatCannotBeBroughtBackIsNoFailure)
+{
+    server.serve_html("/plain.html", "<html><body>plain</body></html>");
+    load(server.url("/plain.html"));
+    EXPECT_NO_THROW(host.browser.document().parentWindow().execScript("document.body", "javascript"));
+}
+
+TEST_F(WebBrowserTest, BeforeAnyNavigationTheDocumentIsEmptyAndFailsEveryAccess)
+{
+    const web::Document document = host.browser.document();
+    EXPECT_FALSE(document);
+    EXPECT_THROW(document.parentWindow(), web::DocumentError);
+    EXPECT_THROW(document.activeElement(), web::DocumentError);
+    EXPECT_THROW(document.documentElement(), web::DocumentError);
+}
+
+TEST_F(WebBrowserTest, AMissingObjectInTheChainFails)
+{
+    // An XML document has no focused element.
+    server.serve("/data.xml", {200, "application/xml", "<?xml version=\"1.0\"?><root><item/></root>", ""});
+    host.browser.Navigate(server.url("/data.xml"));
+    ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
+    EXPECT_THROW(host.browser.document().activeElement(), web::DocumentError);
+    EXPECT_TRUE(contains(markup_of(host.browser), "<item/>"));
+}
+
+TEST_F(WebBrowserTest, AScriptThatNeverAnswersFailsAtTheDeadline)
+{
+    server.serve_html("/plain.html", "<html><body>plain</body></html>");
+    load(server.url("/plain.html"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(host.browser.document().parentWindow().execScript("while (true) {}", "javascript"),
+                 web::DocumentError);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, web::Page::AnswerDeadline);
+    EXPECT_LT(waited, web::Page::AnswerDeadline + 3s);
+    // The page's engine is still busy with the script; it is stopped rather than left spinning.
+    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(host.browser.widget().gobj()));
+}
+
+// How a page asks for a window without the player's click.
+struct PopupTrigger {
+    const char* name;
+    const char* script;  // opens /popup.html on this server
+};
+
+class NewWindowRequest : public WebBrowserTest, public ::testing::WithParamInterface<PopupTrigger> {};
+
+TEST_P(NewWindowRequest, RaisesNewWindow2ThenNewWindowWithTheAddress)
+{
+    server.serve_html("/opener.html", std::string("<html><body><a id=\"link\" href=\"/popup.html\" target=\"_blank\">"
+                                                  "shop</a><script>setTimeout(function () { ") +
+                                          GetParam().script + " }, 0);</script></body></html>");
+    std::vector<std::string> raised;
+    host.browser.NewWindow2 = [&](bool& cancel) {
+        EXPECT_FALSE(cancel);
+        raised.push_back("NewWindow2");
+    };
+    host.browser.old_style_events().NewWindow = [&](const std::string& url, long, const std::string&,
+                                                    const std::string&, const std::string&, bool& processed) {
+        EXPECT_FALSE(processed);
+        raised.push_back("NewWindow " + url);
+        processed = true;
+    };
+
+    host.browser.Navigate(server.url("/opener.html"));
+    ASSERT_TRUE(run_until([&] { return raised.size() == 2; }));
+
+    EXPECT_EQ(raised, (std::vector<std::string>{"NewWindow2", "NewWindow " + server.url("/popup.html")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WebBrowser, NewWindowRequest,
+    ::testing::Values(PopupTrigger{"window_open_from_timer", "window.open('/popup.html');"},
+                      PopupTrigger{"blank_target_link", "document.getElementById('link').click();"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The way the game's pop-ups are kept in the game browser: the handler takes the request over
+// and navigates the same control while the engine is still asking for the window.
+TEST_F(WebBrowserTest, ARequestTakenOverCanBeLoadedInTheSameControl)
+{
+    server.serve_html("/opener.html", "<html><body><script>setTimeout(function () {"
+                                      " window.open('/popup.html'); }, 0);</script></body></html>");
+    server.serve_html("/popup.html", "<html><body>the pop-up page</body></html>");
+    host.browser.old_style_events().NewWindow = [&](const std::string& url, long, const std::string&,
+                                                    const std::string&, const std::string&, bool& processed) {
+        processed = true;
+        host.browser.Navigate(url);
+    };
+
+    host.browser.Navigate(server.url("/opener.html"));
+    ASSERT_TRUE(run_until([&] { return log.count("NavigateComplete2 " + server.url("/popup.html")) == 1; }));
+    EXPECT_TRUE(contains(markup_of(host.browser), "the pop-up page"));
+    EXPECT_EQ(host.browser.LocationURL(), server.url("/popup.html"));
+}
+
+// Where each new-window request ends, in the order the page makes them; the last one is left to
+// the control's default, so once it reached the desktop every earlier launch would have too.
+struct WindowRoute {
+    std::string url;
+    bool cancel;     // NewWindow2 refuses it
+    bool processed;  // NewWindow takes it over
+    bool launched;   // the desktop's browser gets it
+};
+
+TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesReachTheDesktopsBrowser)
+{
+    const std::vector<WindowRoute> routes{
+        {"https://cancelled.example.test/", true, false, false},
+        {server.url("/processed.html"), false, true, false},
+        {"varnok-test:run-program", false, false, false},
+        {"file:///etc/hostname", false, false, false},
+        {"https://pay.example.test/order?id=7", false, false, true},
+        {"http://shop.example.test/last", false, false, true},
+    };
+    std::string opens;
+    for (const auto& route : routes)
+        opens += "window.open('" + route.url + "');";
+    server.serve_html("/routes.html",
+                      "<html><body><script>setTimeout(function () { " + opens + " }, 0);</script></body></html>");
+    std::size_t requests = 0;
+    std::vector<std::string> offered;
+    host.browser.NewWindow2 = [&](bool& cancel) { cancel = routes.at(requests++).cancel; };
+    host.browser.old_style_events().NewWindow = [&](const std::string& url, long, const std::string&,
+                                                    const std::string&, const std::string&, bool& processed) {
+        offered.push_back(url);
+        processed = routes.at(requests - 1).processed;
+    };
+
+    host.browser.Navigate(server.url("/routes.html"));
+    ASSERT_TRUE(run_until([&] { return launched_addresses().size() >= 2; }));
+
+    std::vector<std::string> expected_offered, expected_launched;
+    for (const auto& route : routes) {
+        if (!route.cancel)
+            expected_offered.push_back(route.url);
+        if (route.launched)
+            expected_launched.push_back(route.url);
+    }
+    // The desktop starts its programs side by side, so they may write in any order.
+    std::vector<std::string> launched = launched_addresses();
+    std::sort(launched.begin(), launched.end());
+    std::sort(expected_launched.begin(), expected_launched.end());
+    EXPECT_EQ(requests, routes.size());
+    EXPECT_EQ(offered, expected_offered);
+    EXPECT_EQ(launched, expected_launched);
+    std::remove(desktop_home().launched_file.c_str());
+}
+
+TEST_F(WebBrowserTest, WhileSilentAnAuthenticationRequestGetsTheRefusalPageWithoutAPrompt)
+{
+    server.serve("/protected.html",
+                 {401, "text/html", "<html><body>login refused</body></html>", "WWW-Authenticate: Basic realm=\"game\""});
+    EXPECT_FALSE(host.browser.Silent());
+    host.browser.Silent(true);
+    EXPECT_TRUE(host.browser.Silent());
+    host.browser.Navigate(server.url("/protected.html"));
+    ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
+    EXPECT_TRUE(contains(markup_of(host.browser), "login refused"));
+}
+
+TEST_F(WebBrowserTest, WhileSilentAPermissionRequestIsDenied)
+{
+    server.serve_html("/notify.html",
+                      "<html><body><script>Notification.requestPermission().then(function (answer) {"
+                      " document.body.setAttribute('data-permission', answer); });</script></body></html>");
+    host.browser.Silent(true);
+    load(server.url("/notify.html"));
+    ASSERT_TRUE(run_until([&] { return contains(markup_of(host.browser), "data-permission"); }));
+    EXPECT_TRUE(contains(markup_of(host.browser), "data-permission=\"denied\""));
+}
+
+void count_child(GtkWidget*, gpointer count) { ++*static_cast<int*>(count); }
+
+// WebKit draws a page's script dialog as a child widget of the view.
+int children_of(GtkWidget* widget)
+{
+    int count = 0;
+    gtk_container_forall(GTK_CONTAINER(widget), &count_child, &count);
+    return count;
+}
+
+TEST_F(WebBrowserTest, APagesOwnAlertShowsEvenWhileSilent)
+{
+    server.serve_html("/alert.html", "<html><body><script>setTimeout(function () { alert('hello'); }, 0);"
+                                     "</script></body></html>");
+    host.browser.Silent(true);
+    GtkWidget* view = host.browser.widget().gobj();
+    const int children_before = children_of(view);
+    host.browser.Navigate(server.url("/alert.html"));
+    EXPECT_TRUE(run_until([&] { return children_of(view) == children_before + 1; }));
+}
+
+// Answers every print dialog that shows while it lives, so that a failure ends the test
+// instead of leaving it inside the dialog's own loop.
+class PrintDialogWatcher {
+public:
+    PrintDialogWatcher() : m_source(g_timeout_add(20, &PrintDialogWatcher::poll, this)) {}
+    ~PrintDialogWatcher() { g_source_remove(m_source); }
+    bool seen() const { return m_seen; }
+
+private:
+    static gboolean poll(gpointer self)
+    {
+        for (GList* window = gtk_window_list_toplevels(); window; window = g_list_delete_link(window, window)) {
+            if (g_str_equal(G_OBJECT_TYPE_NAME(window->data), "GtkPrintUnixDialog") &&
+                gtk_widget_get_mapped(GTK_WIDGET(window->data))) {
+                static_cast<PrintDialogWatcher*>(self)->m_seen = true;
+                gtk_dialog_response(GTK_DIALOG(window->data), GTK_RESPONSE_CANCEL);
+            }
+        }
+        return G_SOURCE_CONTINUE;
+    }
+    guint m_source;
+    bool m_seen = false;
+};
+
+TEST_F(WebBrowserTest, WhileSilentPrintingIsRefusedWithoutADialog)
+{
+    server.serve_html("/print.html", "<html><body><script>setTimeout(function () { window.print();"
+                                     " document.body.setAttribute('data-printed', 'returned'); }, 0);</script>"
+                                     "</body></html>");
+    const PrintDialogWatcher print_dialogs;
+    host.browser.Silent(true);
+    load(server.url("/print.html"));
+    ASSERT_TRUE(run_until([&] {
+        try {
+            return contains(markup_of(host.browser), "data-printed=\"returned\"");
+        } catch (const web::DocumentError&) {
+            return false;
+        }
+    }));
+    EXPECT_FALSE(print_dialogs.seen());
+}
+
+TEST_F(WebBrowserTest, ContentThatCannotBeShownIsNotDownloaded)
+{
+    server.serve_html("/game.html", "<html><body>game</body></html>");
+    server.serve("/setup.bin", {200, "application/octet-stream", std::string(4096, 'x'), ""});
+    server.serve("/report.txt", {200, "text/plain", "report", "Content-Disposition: attachment; filename=report.txt"});
+    load(server.url("/game.html"));
+    std::size_t downloads = 0;
+    const gulong watch = g_signal_connect_swapped(webkit_web_context_get_default(), "download-started",
+                                                  G_CALLBACK(+[](std::size_t* count) { ++*count; }), &downloads);
+
+    for (const char* path : {"/setup.bin", "/report.txt"}) {
+        const std::size_t completed = log.count("DownloadComplete");
+        host.browser.Navigate(server.url(path));
+        ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") > completed; })) << path;
+    }
+
+    g_signal_handler_disconnect(webkit_web_context_get_default(), watch);
+    EXPECT_EQ(downloads, 0u);
+    EXPECT_EQ(host.browser.LocationURL(), server.url("/game.html"));
+}
+
+TEST_F(WebBrowserTest, ASchemeLessAddressIsHandedOnAndItsLoadStillCompletes)
+{
+    host.browser.Navigate("wd/qlbzmain.asp?t=45296.13");
+    EXPECT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
+    EXPECT_EQ(log.count("DownloadBegin"), 1u);
+    EXPECT_EQ(host.browser.LocationURL(), "wd/qlbzmain.asp?t=45296.13");
+}
+
+TEST_F(WebBrowserTest, RefreshReloadsTheCurrentPage)
+{
+    server.serve_html("/news.html", "<html><body>first edition</body></html>");
+    const std::string url = server.url("/news.html");
+    load(url);
+    server.serve_html("/news.html", "<html><body>second edition</body></html>");
+
+    host.browser.Refresh();
+    ASSERT_TRUE(run_until([&] { return log.count("NavigateComplete2 " + url) == 2; }));
+    EXPECT_TRUE(contains(markup_of(host.browser), "second edition"));
+}
+
+// The engine's process is stopped four times within a minute: three times the page comes back by
+// itself, the fourth time a message takes its place until Refresh.
+TEST_F(WebBrowserTest, AStoppedPageReloadsThreeTimesThenShowsAMessageUntilRefresh)
+{
+    server.serve_html("/game.html", "<html><body><p>the game itself</p></body></html>");
+    const std::string url = server.url("/game.html");
+    load(url);
+    WebKitWebView* view = WEBKIT_WEB_VIEW(host.browser.widget().gobj());
+
+    for (std::size_t stop = 1; stop <= 3; ++stop) {
+        webkit_web_view_terminate_web_process(view);
+        ASSERT_TRUE(run_until([&] { return log.count("NavigateComplete2 " + url) == stop + 1; })) << stop;
+        EXPECT_TRUE(contains(markup_of(host.browser), "the game itself"));
+    }
+
+    const std::size_t completed = log.count("DownloadComplete");
+    webkit_web_view_terminate_web_process(view);
+    ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") > completed; }));
+    const std::string message = markup_of(host.browser);
+    EXPECT_TRUE(contains(message, "The game page stopped. Press 刷新游戏 to reload."));
+    EXPECT_FALSE(contains(message, "the game itself"));
+    EXPECT_EQ(host.browser.LocationURL(), url);
+
+    host.browser.Refresh();
+    ASSERT_TRUE(run_until([&] { return log.count("NavigateComplete2 " + url) == 5; }));
+    EXPECT_TRUE(contains(markup_of(host.browser), "the game itself"));
+}
+
+// The view is the control's: it goes with the control, or with the last document taken from it.
+TEST(WebBrowserLifetime, TheViewGoesWithTheControlOrWithTheLastDocumentHeld)
+{
+    PageServer server;
+    server.serve_html("/plain.html", "<html><body>plain</body></html>");
+    gpointer view = nullptr;
+    web::Document document;
+    {
+        BrowserHost host;
+        EventLog log{host.browser};
+        view = host.browser.widget().gobj();
+        g_object_add_weak_pointer(G_OBJECT(view), &view);
+        host.browser.Navigate(server.url("/plain.html"));
+        ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
+        document = host.browser.document();
+    }
+    ASSERT_NE(view, nullptr) << "a held document keeps the page";
+    EXPECT_TRUE(contains(document.documentElement().outerHTML(), "plain"));
+    document = web::Document();
+    EXPECT_EQ(view, nullptr);
+    if (view)
+        g_object_remove_weak_pointer(G_OBJECT(view), &view);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    make_desktop_home();
+    if (!forms::Application::Initialize(argc, argv)) {
+        std::fputs("The browser tests need a display: run them under xvfb-run -a\n", stderr);
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(desktop_home().root);
+    return result;
+}
