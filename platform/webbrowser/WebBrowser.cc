@@ -1,6 +1,7 @@
 #include "platform/webbrowser/WebBrowser.h"
 
 #include "platform/webbrowser/detail/DesktopBrowser.h"
+#include "platform/webbrowser/detail/NavigationOrder.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
 #include "platform/webbrowser/detail/Page.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
@@ -155,6 +156,8 @@ void WebBrowser::Impl::disconnect_engine_signals()
 void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
+    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_FINISHED)
+        detail::NavigationOrder::instance().started(&impl);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         if (impl.owner->DownloadBegin)
@@ -329,6 +332,7 @@ WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::
 // would never be freed.
 WebBrowser::~WebBrowser()
 {
+    detail::NavigationOrder::instance().forget(m_impl.get());
     m_impl->disconnect_engine_signals();
     GtkWidget* view = GTK_WIDGET(m_impl->view());
     if (GtkWidget* parent = gtk_widget_get_parent(view))
@@ -338,7 +342,8 @@ WebBrowser::~WebBrowser()
 void WebBrowser::Navigate(const std::string& url)
 {
     m_impl->showing_stopped_page = false;
-    webkit_web_view_load_uri(m_impl->view(), url.c_str());
+    WebKitWebView* view = m_impl->view();
+    detail::NavigationOrder::instance().request(m_impl.get(), [view, url] { webkit_web_view_load_uri(view, url.c_str()); });
 }
 
 void WebBrowser::Refresh()

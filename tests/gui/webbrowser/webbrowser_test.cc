@@ -2,6 +2,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/webbrowser/WebBrowser.h"
+#include "tests/support/LoopbackServer.h"
 #include "platform/webbrowser/detail/Page.h"
 #include "tests/gui/webbrowser/PageServer.h"
 
@@ -579,6 +580,28 @@ TEST(WebBrowserLifetime, TheViewGoesWithTheControlOrWithTheLastDocumentHeld)
 }
 
 }  // namespace
+
+// Two controls asked to load one after the other reach the server in that order, although each
+// engine runs in its own process and the second one may be quicker.
+TEST(WebBrowserOrder, LoadsReachTheServerInTheOrderTheyWereAskedFor)
+{
+    test_support::LoopbackServer server;
+    BrowserHost host;
+    web::WebBrowser second{host, "WebBrowser2", {0, 0, 600, 600}, 1};
+    for (int round = 0; round < 4; ++round) {
+        const std::string first_path = "/first-" + std::to_string(round);
+        const std::string second_path = "/second-" + std::to_string(round);
+        server.serve(first_path, 200, "text/html", "<p>first</p>");
+        server.serve(second_path, 200, "text/html", "<p>second</p>");
+        const std::size_t before = server.requests().size();
+        host.browser.Navigate(server.base_url() + first_path);
+        second.Navigate(server.base_url() + second_path);
+        ASSERT_TRUE(run_until([&] { return server.requests().size() >= before + 2; }));
+        const auto requests = server.requests();
+        EXPECT_NE(requests[before].find(first_path), std::string::npos) << round;
+        EXPECT_NE(requests[before + 1].find(second_path), std::string::npos) << round;
+    }
+}
 
 int main(int argc, char** argv)
 {

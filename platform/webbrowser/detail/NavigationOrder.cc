@@ -1,0 +1,65 @@
+#include "platform/webbrowser/detail/NavigationOrder.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace web::detail {
+
+namespace {
+
+constexpr unsigned StartDeadlineMs = 500;
+
+}  // namespace
+
+NavigationOrder& NavigationOrder::instance()
+{
+    static NavigationOrder order;
+    return order;
+}
+
+void NavigationOrder::request(const void* owner, std::function<void()> start)
+{
+    m_waiting.push_back({owner, std::move(start)});
+    if (!m_in_flight)
+        start_next();
+}
+
+void NavigationOrder::started(const void* owner)
+{
+    if (owner != m_in_flight)
+        return;
+    m_in_flight = nullptr;
+    if (m_deadline) {
+        g_source_remove(m_deadline);
+        m_deadline = 0;
+    }
+    start_next();
+}
+
+void NavigationOrder::forget(const void* owner)
+{
+    std::erase_if(m_waiting, [owner](const Waiting& waiting) { return waiting.owner == owner; });
+    started(owner);
+}
+
+void NavigationOrder::start_next()
+{
+    if (m_waiting.empty())
+        return;
+    Waiting next = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    m_in_flight = next.owner;
+    m_deadline = g_timeout_add(StartDeadlineMs, &NavigationOrder::on_deadline, this);
+    next.start();
+}
+
+int NavigationOrder::on_deadline(void* self)
+{
+    auto& order = *static_cast<NavigationOrder*>(self);
+    order.m_deadline = 0;
+    order.started(order.m_in_flight);
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace web::detail

@@ -1,0 +1,36 @@
+#pragma once
+#include <deque>
+#include <functional>
+
+namespace web::detail {
+
+// The loads the program's browser controls are asked for leave in the order they were asked
+// for: each one waits until the load asked for before it has started in its engine, has ended,
+// or has had half a second. Each engine runs in its own process, so without this a later,
+// quicker view could reach the server first.
+class NavigationOrder {
+public:
+    static NavigationOrder& instance();
+
+    // Runs start now, or once the loads asked for before it have started.
+    void request(const void* owner, std::function<void()> start);
+    // The owner's engine started or ended a load.
+    void started(const void* owner);
+    // The owner is gone: its waiting loads are dropped.
+    void forget(const void* owner);
+
+private:
+    NavigationOrder() = default;
+    void start_next();
+    static int on_deadline(void* self);
+
+    struct Waiting {
+        const void* owner;
+        std::function<void()> start;
+    };
+    std::deque<Waiting> m_waiting;
+    const void* m_in_flight = nullptr;
+    unsigned m_deadline = 0;
+};
+
+}  // namespace web::detail
