@@ -44,8 +44,14 @@ detail::ObjectRef<WebKitWebView> create_view()
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
     webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
     const detail::ObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
+    // Every view of the program shares the web process of the first one that is still alive: the
+    // statistics view then costs no process of its own.
+    static GWeakRef first_view;
+    const detail::ObjectRef<WebKitWebView> related(WEBKIT_WEB_VIEW(g_weak_ref_get(&first_view)));
     gpointer view = g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
-                                 content.get(), nullptr);
+                                 content.get(), "related-view", related.get(), nullptr);
+    if (!related)
+        g_weak_ref_set(&first_view, view);
     // The control holds the view's first reference itself, instead of leaving it to the container.
     return detail::ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
 }

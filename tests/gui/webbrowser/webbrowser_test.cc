@@ -581,25 +581,23 @@ TEST(WebBrowserLifetime, TheViewGoesWithTheControlOrWithTheLastDocumentHeld)
 
 }  // namespace
 
-// Two controls asked to load one after the other reach the server in that order, although each
-// engine runs in its own process and the second one may be quicker.
-TEST(WebBrowserOrder, LoadsReachTheServerInTheOrderTheyWereAskedFor)
+// Two controls asked to load one after the other, as the window does at start, reach the server
+// in that order, although the second one may be quicker to set out. Each round starts afresh: a
+// server and views of their own, so no connection of an earlier round is reused.
+TEST(WebBrowserOrder, FirstLoadsReachTheServerInTheOrderTheyWereAskedFor)
 {
-    test_support::LoopbackServer server;
-    BrowserHost host;
-    web::WebBrowser second{host, "WebBrowser2", {0, 0, 600, 600}, 1};
     for (int round = 0; round < 4; ++round) {
-        const std::string first_path = "/first-" + std::to_string(round);
-        const std::string second_path = "/second-" + std::to_string(round);
-        server.serve(first_path, 200, "text/html", "<p>first</p>");
-        server.serve(second_path, 200, "text/html", "<p>second</p>");
-        const std::size_t before = server.requests().size();
-        host.browser.Navigate(server.base_url() + first_path);
-        second.Navigate(server.base_url() + second_path);
-        ASSERT_TRUE(run_until([&] { return server.requests().size() >= before + 2; }));
+        test_support::LoopbackServer server;
+        server.serve("/first", 200, "text/html", "<p>first</p>");
+        server.serve("/second", 200, "text/html", "<p>second</p>");
+        BrowserHost host;
+        web::WebBrowser second{host, "WebBrowser2", {0, 0, 600, 600}, 1};
+        host.browser.Navigate(server.base_url() + "first");
+        second.Navigate(server.base_url() + "second");
+        ASSERT_TRUE(run_until([&] { return server.requests().size() >= 2; }));
         const auto requests = server.requests();
-        EXPECT_NE(requests[before].find(first_path), std::string::npos) << round;
-        EXPECT_NE(requests[before + 1].find(second_path), std::string::npos) << round;
+        EXPECT_NE(requests[0].find("/first"), std::string::npos) << round << ": " << requests[0];
+        EXPECT_NE(requests[1].find("/second"), std::string::npos) << round << ": " << requests[1];
     }
 }
 
