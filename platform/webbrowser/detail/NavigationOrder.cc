@@ -8,7 +8,7 @@ namespace web::detail {
 
 namespace {
 
-constexpr unsigned StartDeadlineMs = 500;
+constexpr unsigned StartDeadlineMs = 3000;
 
 }  // namespace
 

@@ -6,8 +6,8 @@ namespace web::detail {
 
 // The loads the program's browser controls are asked for leave in the order they were asked
 // for: each one waits until the load asked for before it has started in its engine, has ended,
-// or has had half a second. Each engine runs in its own process, so without this a later,
-// quicker view could reach the server first.
+// or has had three seconds. The engine sets out on each load on its own, so without this a
+// later, quicker view could reach the server first.
 class NavigationOrder {
 public:
     static NavigationOrder& instance();
