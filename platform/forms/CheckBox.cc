@@ -2,12 +2,29 @@
 
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 
 namespace forms {
 
+namespace {
+
+// A caption that may get less width than its text: a classic check box clips its caption at its
+// right edge rather than asking for more room than its container gives it.
+class ClippedCaption : public Gtk::Label {
+protected:
+    void get_preferred_width_vfunc(int& minimum, int& natural) const override
+    {
+        Gtk::Label::get_preferred_width_vfunc(minimum, natural);
+        minimum = 0;
+    }
+};
+
+}  // namespace
+
 struct CheckBox::Impl {
     Gtk::CheckButton button;
+    ClippedCaption caption;
 };
 
 CheckBox::CheckBox(Container& parent, std::string name, const DesignRect& design, int tab_index,
@@ -20,7 +37,9 @@ CheckBox::CheckBox(Container& parent, std::string name, const DesignRect& design
                    const std::string& caption, std::unique_ptr<Impl> impl)
     : Control(parent, std::move(name), design, tab_index, impl->button), m_impl(std::move(impl))
 {
-    m_impl->button.set_label(caption);
+    m_impl->caption.set_text(caption);
+    m_impl->caption.show();
+    m_impl->button.add(m_impl->caption);
     // A check box is opaque in the window's background colour, as classic check boxes are: one
     // placed over a frame's edge hides the line behind its caption. A BackColor of its own (a
     // higher priority) wins.
@@ -31,7 +50,7 @@ CheckBox::CheckBox(Container& parent, std::string name, const DesignRect& design
 
 CheckBox::~CheckBox() = default;
 
-std::string CheckBox::Caption() const { return m_impl->button.get_label(); }
+std::string CheckBox::Caption() const { return m_impl->caption.get_text(); }
 
 CheckValue CheckBox::Value() const
 {
