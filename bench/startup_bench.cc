@@ -104,12 +104,10 @@ double pss_mib(pid_t root)
     double kib = 0;
     for (pid_t pid : process_tree(root)) {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        std::string key;
-        double value;
-        std::string unit;
-        while (rollup >> key >> value >> unit)
-            if (key == "Pss:") {
-                kib += value;
+        std::string line;
+        while (std::getline(rollup, line))
+            if (line.starts_with("Pss:")) {
+                kib += std::atof(line.c_str() + 4);
                 break;
             }
     }
