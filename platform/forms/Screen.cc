@@ -138,8 +138,8 @@ gboolean on_widget_realized(GSignalInvocationHint*, guint, const GValue* paramet
 
 void watch_new_windows()
 {
-    static const gulong hook =
-        g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, on_widget_realized, nullptr, nullptr);
+    static const gulong hook = g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0,
+                                                          on_widget_realized, nullptr, nullptr);
     static_cast<void>(hook);
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+#include "platform/forms/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+class GameBox;
+namespace Gtk { class Widget; class Window; }
+
+namespace frame_testing {
+
+// X button numbers, as XTest presses them.
+enum class Button { Left = 1, Middle = 2, Right = 3 };
+
+struct Point {
+    int x, y;
+};
+
+// Real pointer input through XTest; each call returns once the X server has carried it out.
+void move_pointer(Point point);
+void press(Button button);
+void release(Button button);
+void press_key(const char* key_name);
+// What the window manager sends when the user closes a window from its frame, the keyboard or
+// the taskbar.
+void send_close_command(Gtk::Window& window);
+// Gives the window the keyboard focus, which nothing else does without a window manager.
+void focus(Gtk::Window& window);
+// True while the program holds the pointer with a grab of its own (a move or size loop).
+bool pointer_grabbed();
+
+// Clicks a small window of the test's own, so that the toolkit does not take the test's next
+// press for the second of a double click.
+void forget_clicks();
+
+// Runs the events that have arrived until none is left (bounded).
+void settle();
+
+// The screen point at (dx, dy) from the widget's top-left corner.
+Point screen_point(Gtk::Widget& widget, int dx, int dy);
+
+// Steps that run from the event loop, so also inside a modal loop that the test's own input
+// started: each step's action runs once its condition holds, in order. Past the deadline it
+// gives up and lets the pointer's buttons go, so that no loop stays open.
+class InputScript {
+public:
+    explicit InputScript(std::chrono::milliseconds deadline = std::chrono::milliseconds(8000));
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
+    ~InputScript();
+
+    InputScript& step(std::function<bool()> ready, std::function<void()> action);
+    void start();
+    bool finished() const { return m_next == m_steps.size(); }
+    bool timed_out() const { return m_timed_out; }
+
+private:
+    static int tick(void* self);
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> action;
+    };
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    std::chrono::steady_clock::time_point m_end;
+    std::chrono::milliseconds m_deadline;
+    unsigned m_source = 0;
+    bool m_timed_out = false;
+};
+
+// Presses the button at from and, once the program's move or size loop holds the pointer,
+// moves it to to, waits for while_held (when given) and releases. True when all of it happened
+// and the loop let the pointer go.
+bool drag(Button button, Point from, Point to, const std::function<bool()>& while_held = {});
+
+// Presses at from, moves to to and releases, for presses that must start no loop. True when no
+// loop took the pointer meanwhile.
+bool press_without_loop(Button button, Point from, Point to);
+
+// The outline of a move or size loop while one is shown.
+bool outline_at(const forms::ScreenRect& rect);
+bool outline_shown();
+
+// The program's window, loaded and shown once for the whole test program, in the normal state
+// at the given place with its layout done, the poll connected and full-window dragging off.
+GameBox& shown_box(const forms::ScreenRect& rect);
+// Waits for the poll's next tick, which sees the pointer where it is now.
+bool wait_for_poll();
+// While off, the timer ticks without running the poll.
+void set_poll_running(bool running);
+// Waits until the window is at rect on the screen.
+testing::AssertionResult window_at(GameBox& box, const forms::ScreenRect& rect);
+
+}  // namespace frame_testing

@@ -1,0 +1,96 @@
+// Under a window manager (openbox): minimising goes through it, and so does coming back, as the
+// taskbar brings a window back; the buttons stay as they were and no layout runs. The window's
+// own move and maximise work the same as without one.
+#include "mainwindow/GameBox.h"
+#include "tests/gui/GuiTesting.h"
+#include "tests/gui/frame/FrameTesting.h"
+
+#include <gdkmm/window.h>
+#include <gtkmm/window.h>
+// Xlib's macros clash with names in the C++ toolkit headers, so it comes after them.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+#include <gtest/gtest.h>
+
+using forms::ScreenRect;
+using forms::WindowStateValue;
+using frame_testing::Button;
+using frame_testing::Point;
+
+namespace {
+
+const ScreenRect Start{300, 200, 1199, 797};
+const ScreenRect Desktop{0, 0, 1920, 1080};
+
+// What a taskbar sends when the user picks the window's button: a request to activate it.
+void bring_back_as_a_taskbar_does(Gtk::Window& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gdk_x11_window_get_xid(window.get_window()->gobj());
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // from a pager or taskbar
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Whether the X server shows the window, which the window manager decides.
+bool on_screen(Gtk::Window& window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
+                                gdk_x11_window_get_xid(window.get_window()->gobj()), &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+}  // namespace
+
+TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
+{
+    for (bool maximised : {false, true}) {
+        GameBox& box = frame_testing::shown_box(Start);
+        if (maximised)
+            box.最大化按钮_Click();
+        const ScreenRect before = maximised ? Desktop : Start;
+        ASSERT_TRUE(frame_testing::window_at(box, before)) << maximised;
+        const bool maximise_shown = box.最大化按钮.Visible(), restore_shown = box.恢复按钮.Visible();
+        box.UrlBox.Left(7);  // a layout would put it back
+
+        frame_testing::forget_clicks();
+        frame_testing::move_pointer(frame_testing::screen_point(box.最小化按钮.widget(), 10, 10));
+        frame_testing::press(Button::Left);
+        frame_testing::release(Button::Left);
+        ASSERT_TRUE(gui_testing::run_until([&] { return box.WindowState() == WindowStateValue::Minimized; }))
+            << maximised;
+        EXPECT_TRUE(gui_testing::run_until([&] { return !on_screen(box.window()); })) << maximised;
+
+        bring_back_as_a_taskbar_does(box.window());
+        const WindowStateValue back = maximised ? WindowStateValue::Maximized : WindowStateValue::Normal;
+        ASSERT_TRUE(gui_testing::run_until([&] { return box.WindowState() == back && on_screen(box.window()); }))
+            << maximised;
+        EXPECT_EQ(box.最大化按钮.Visible(), maximise_shown) << maximised;
+        EXPECT_EQ(box.恢复按钮.Visible(), restore_shown) << maximised;
+        EXPECT_EQ(box.UrlBox.Left(), 7) << maximised;
+        EXPECT_TRUE(frame_testing::window_at(box, before)) << maximised;
+    }
+}
+
+TEST(WindowManager, TitleBarDragsAndMaximiseFillsTheDesktop)
+{
+    GameBox& box = frame_testing::shown_box(Start);
+    const Point from{Start.x + 400, Start.y + 12};
+    ASSERT_TRUE(frame_testing::drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
+    const ScreenRect moved{Start.x + 100, Start.y + 50, Start.width, Start.height};
+    EXPECT_TRUE(frame_testing::window_at(box, moved));
+
+    box.最大化按钮_Click();
+    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    box.恢复按钮_Click();
+    EXPECT_TRUE(frame_testing::window_at(box, moved));
+}
