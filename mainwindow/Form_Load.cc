@@ -22,6 +22,8 @@ void GameBox::Form_Load()
 {
     InitLists();
     Pause(2000);
+    IE = &WebBrowser1.old_style_events();
+    connect_IE_events();
     win32::LONG drag_full_windows = 0;
     win32::SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, 0, &drag_full_windows, 0);
     LimitMaximize();

@@ -143,6 +143,24 @@ void GameBox::connect_events()
     关闭按钮1.Click = [this] { 关闭按钮1_Click(); };
     Timer1.TimerEvent = [this] { Timer1_Timer(); };
     MouseDown = [this](int button, int shift, double x, double y) { Form_MouseDown(button, shift, x, y); };
+    WebBrowser1.DownloadBegin = [this] { WebBrowser1_DownloadBegin(); };
+    WebBrowser1.DownloadComplete = [this] { WebBrowser1_DownloadComplete(); };
+    WebBrowser2.DownloadBegin = [this] { WebBrowser2_DownloadBegin(); };
+    WebBrowser2.DownloadComplete = [this] { WebBrowser2_DownloadComplete(); };
+    WebBrowser1.NewWindow2 = [this](bool& cancel) { WebBrowser1_NewWindow2(cancel); };
+    WebBrowser1.NavigateComplete2 = [this](const std::string& url) { WebBrowser1_NavigateComplete2(url); };
+    WebBrowser2.NavigateComplete2 = [this](const std::string& url) { WebBrowser2_NavigateComplete2(url); };
+    Command4.Click = [this] { Command4_Click(); };
+    进入平台.Click = [this] { 进入平台_Click(); };
+}
+
+// The old-style events of the browser object that IE holds; connected when the load attaches IE.
+void GameBox::connect_IE_events()
+{
+    IE->NewWindow = [this](const std::string& url, long flags, const std::string& target_frame_name,
+                           const std::string& post_data, const std::string& headers, bool& processed) {
+        IE_NewWindow(url, flags, target_frame_name, post_data, headers, processed);
+    };
 }
 
 GameBox& game_box()

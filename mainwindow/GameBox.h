@@ -55,6 +55,23 @@ public:
     // The edge the poll last found the cursor in; empty until it first finds one.
     std::string ResizeEdge;
 
+    // The two browsers' events, with the page-dialog suppression after every completed navigation.
+    void WebBrowser1_DownloadBegin();
+    void WebBrowser1_DownloadComplete();
+    void WebBrowser2_DownloadBegin();
+    void WebBrowser2_DownloadComplete();
+    void WebBrowser1_NewWindow2(bool& Cancel);
+    void WebBrowser1_NavigateComplete2(const std::string& URL);
+    void WebBrowser2_NavigateComplete2(const std::string& URL);
+    // The address strip's commands, and the routing of the game browser's new windows.
+    void Command4_Click();
+    void 进入平台_Click();
+    void IE_NewWindow(const std::string& URL, long Flags, const std::string& TargetFrameName,
+                      const std::string& PostData, const std::string& Headers, bool& Processed);
+    // The game browser's object seen through its old-style interface; set once at load and held
+    // for the window's life. Its NewWindow reaches IE_NewWindow.
+    web::OldStyleEvents* IE = nullptr;
+
     win32::HWND hWnd() { return reinterpret_cast<win32::HWND>(static_cast<forms::Form*>(this)); }
 
     // The settings panel.
@@ -126,6 +143,7 @@ private:
     void on_load() override;
     void Form_Load();
     void connect_events();
+    void connect_IE_events();
     void set_appearance();
 
     void InitLists();

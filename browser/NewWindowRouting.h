@@ -1,0 +1,11 @@
+#pragma once
+#include <string_view>
+
+// True for the new windows that leave the game for a separate browser window: payment, shop and
+// the maker's own site pages.
+bool opens_outside_the_box(std::string_view url);
+
+// True for an http or https address, the only kind a page's new window may load into the game
+// browser: a javascript: address would run in the game page itself (so a frame from any site
+// could script it), a file: address would show the player's own files.
+bool is_web_address(std::string_view url);

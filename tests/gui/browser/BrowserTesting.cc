@@ -1,0 +1,307 @@
+#include "tests/gui/browser/BrowserTesting.h"
+
+#include "startup/入口函数.h"
+#include "tests/gui/GuiTesting.h"
+#include "varnok/settings.h"
+
+#include <gdkmm/window.h>
+#include <gtkmm/container.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+#include <glib/gstdio.h>
+#include <webkit2/webkit2.h>
+
+// X11 after the toolkit's C++ headers, whose names its macros would break.
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace browser_testing {
+
+namespace {
+
+struct DesktopHome {
+    std::string root;
+    std::string launched_file;
+};
+
+DesktopHome& desktop_home()
+{
+    static DesktopHome home;
+    return home;
+}
+
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The game page the window loads at start; its colour shows where the game area is on screen.
+constexpr const char* GamePage = "<html><body style=\"background: #123456\"><p>the game</p></body></html>";
+
+// The statistics page: colours that must never show, changed at every frame so that the page
+// paints all the time, and a window it asks for at once.
+std::string statistics_page()
+{
+    return "<html><body style=\"background: #00ff00\"><p>statistics</p><script>window.paints = 0;"
+           " (function paint() { window.paints += 1;"
+           " document.body.style.background = window.paints % 2 ? '#00fe00' : '#00ff00';"
+           " requestAnimationFrame(paint); })();"
+           " setTimeout(function () { window.open('" + page_url("/statistics/counter.html") + "'); }, 0);"
+           "</script></body></html>";
+}
+
+unsigned relay_port()
+{
+    const std::string_view relay = settings::StatsRelay;
+    return static_cast<unsigned>(std::stoul(std::string(relay.substr(relay.rfind(':') + 1))));
+}
+
+std::string dialog_kind(WebKitScriptDialogType type)
+{
+    switch (type) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT: return "alert";
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: return "confirm";
+    case WEBKIT_SCRIPT_DIALOG_PROMPT: return "prompt";
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: return "leave";
+    }
+    return "other";
+}
+
+// Runs after the control's own handler of the signal, which leaves every page dialog to the
+// engine: every dialog that a player would see passes here first.
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
+{
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    static_cast<BrowserLog*>(data)->script_dialogs.push_back(dialog_kind(type) + ": " +
+                                                             webkit_script_dialog_get_message(dialog));
+    if (type == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    return TRUE;
+}
+
+// Puts the log between the control and the window's handlers, which stay the ones connected.
+void watch(web::WebBrowser& browser, BrowserLog& log)
+{
+    const auto navigate_complete = browser.NavigateComplete2;
+    browser.NavigateComplete2 = [navigate_complete, &log](const std::string& url) {
+        navigate_complete(url);
+        log.quieted.push_back(url);
+    };
+    const auto download_begin = browser.DownloadBegin;
+    browser.DownloadBegin = [download_begin, &log, &browser] {
+        if (++log.download_begins > 1) {
+            download_begin();
+            return;
+        }
+        log.silent_before_first_download = browser.Silent();
+        download_begin();
+        log.silent_after_first_download = browser.Silent();
+    };
+    g_signal_connect(browser.widget().gobj(), "script-dialog", G_CALLBACK(&on_script_dialog), &log);
+}
+
+struct Evaluation {
+    bool done = false;
+    std::string text;
+};
+
+// The answer lives on the heap until the engine's callback has run, which can be after a
+// waiting test gave up.
+void on_evaluated(GObject* source, GAsyncResult* result, gpointer data)
+{
+    const std::unique_ptr<std::shared_ptr<Evaluation>> holder(static_cast<std::shared_ptr<Evaluation>*>(data));
+    Evaluation& evaluation = **holder;
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    evaluation.done = true;
+    if (!value) {
+        evaluation.text = std::string("error: ") + error->message;
+        g_error_free(error);
+        return;
+    }
+    char* text = jsc_value_to_string(value);
+    evaluation.text = text;
+    g_free(text);
+    g_object_unref(value);
+}
+
+}  // namespace
+
+void make_desktop_home()
+{
+    DesktopHome& home = desktop_home();
+    char* root = g_dir_make_tmp("varnok-browser-XXXXXX", nullptr);
+    home.root = root;
+    g_free(root);
+    home.launched_file = home.root + "/launched.txt";
+    for (const char* folder : {"/data", "/data/applications", "/config"})
+        g_mkdir_with_parents((home.root + folder).c_str(), 0700);
+
+    const std::string recorder = home.root + "/record-launch.sh";
+    write_file(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + home.launched_file + "'\n");
+    g_chmod(recorder.c_str(), 0700);
+    const std::vector<std::string> types{"x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file",
+                                         "x-scheme-handler/varnok-test"};
+    std::string mime_types, defaults = "[Default Applications]\n";
+    for (const std::string& type : types) {
+        mime_types += type + ";";
+        defaults += type + "=varnok-recorder.desktop\n";
+    }
+    write_file(home.root + "/data/applications/varnok-recorder.desktop",
+               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder + " %u\nMimeType=" + mime_types +
+                   "\n");
+    write_file(home.root + "/config/mimeapps.list", defaults);
+
+    g_setenv("XDG_DATA_HOME", (home.root + "/data").c_str(), TRUE);
+    g_setenv("XDG_CONFIG_HOME", (home.root + "/config").c_str(), TRUE);
+}
+
+void remove_desktop_home() { std::filesystem::remove_all(desktop_home().root); }
+
+std::vector<std::string> launched_addresses()
+{
+    std::vector<std::string> lines;
+    std::istringstream text(read_file(desktop_home().launched_file));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool was_launched(const std::string& url)
+{
+    const std::vector<std::string> launched = launched_addresses();
+    return std::find(launched.begin(), launched.end(), url) != launched.end();
+}
+
+std::size_t BrowserLog::times_quieted(const std::string& url) const
+{
+    return static_cast<std::size_t>(std::count(quieted.begin(), quieted.end(), url));
+}
+
+test_support::LoopbackServer& content_server()
+{
+    static test_support::LoopbackServer server;
+    return server;
+}
+
+test_support::LoopbackServer& relay_server()
+{
+    static test_support::LoopbackServer server("127.0.0.1", relay_port());
+    return server;
+}
+
+std::string page_url(const std::string& path) { return content_server().base_url() + path.substr(1); }
+
+std::size_t requests_for(const std::string& path)
+{
+    const std::vector<std::string> requests = content_server().requests();
+    return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [&](const std::string& request) {
+        return request == "GET " + path || request.starts_with("GET " + path + "?");
+    }));
+}
+
+namespace {
+
+BrowserLog& log_of_game() { static BrowserLog log; return log; }
+BrowserLog& log_of_statistics() { static BrowserLog log; return log; }
+
+}  // namespace
+
+void GameBoxTest::SetUpTestSuite()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    content_server().serve("/softmain/wd/qlbzmain.asp", 200, "text/html", GamePage);
+    relay_server().serve("/tongji.asp", 200, "text/html", statistics_page());
+    ServerUrl = content_server().base_url() + "softmain/";
+    GameBox& window = game_box();
+    watch(window.WebBrowser1, log_of_game());
+    watch(window.WebBrowser2, log_of_statistics());
+    window.Show();
+    ASSERT_TRUE(gui_testing::run_until([&] {
+        return window.window().get_mapped() && !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty();
+    }));
+}
+
+void GameBoxTest::SetUp()
+{
+    game_log().quieted.clear();
+    game_log().script_dialogs.clear();
+    statistics_log().quieted.clear();
+    statistics_log().script_dialogs.clear();
+}
+
+GameBox& GameBoxTest::box() { return game_box(); }
+BrowserLog& GameBoxTest::game_log() { return log_of_game(); }
+BrowserLog& GameBoxTest::statistics_log() { return log_of_statistics(); }
+
+void GameBoxTest::load(const std::string& url, const std::vector<std::string>& frame_urls)
+{
+    BrowserLog& log = game_log();
+    std::vector<std::size_t> before;
+    for (const std::string& frame_url : frame_urls)
+        before.push_back(log.times_quieted(frame_url));
+    const std::size_t top_before = log.times_quieted(url);
+    box().WebBrowser1.Navigate(url);
+    ASSERT_TRUE(gui_testing::run_until([&] {
+        for (std::size_t frame = 0; frame < frame_urls.size(); ++frame)
+            if (log.times_quieted(frame_urls[frame]) == before[frame])
+                return false;
+        return log.times_quieted(url) > top_before;
+    })) << url;
+}
+
+std::string GameBoxTest::evaluate(web::WebBrowser& browser, const std::string& script)
+{
+    auto evaluation = std::make_shared<Evaluation>();
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(browser.widget().gobj()), script.data(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, &on_evaluated,
+                                        new std::shared_ptr<Evaluation>(evaluation));
+    if (!gui_testing::run_until([&] { return evaluation->done; }))
+        return "error: no answer in time";
+    return evaluation->text;
+}
+
+void GameBoxTest::click(Gtk::Widget& widget, int x, int y)
+{
+    Gtk::Widget& top = *widget.get_toplevel();
+    int top_x = 0, top_y = 0, origin_x = 0, origin_y = 0;
+    widget.translate_coordinates(top, x, y, top_x, top_y);
+    top.get_window()->get_origin(origin_x, origin_y);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XTestFakeMotionEvent(display, -1, origin_x + top_x, origin_y + top_y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+// Two animation frames after the question, the page has been laid out and drawn since.
+void GameBoxTest::click_game_page(int x, int y)
+{
+    web::WebBrowser& game = box().WebBrowser1;
+    evaluate(game, "window.drawnForTest = false; requestAnimationFrame(function () {"
+                   " requestAnimationFrame(function () { window.drawnForTest = true; }); }); 0");
+    ASSERT_TRUE(gui_testing::run_until([&] { return evaluate(game, "String(window.drawnForTest)") == "true"; }));
+    click(game.widget(), x, y);
+}
+
+void GameBoxTest::click(forms::Control& control)
+{
+    Gtk::Widget& widget = control.widget();
+    click(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+}
+
+}  // namespace browser_testing
