@@ -2,6 +2,8 @@
 
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/cssprovider.h>
+#include <gdkmm/window.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 
@@ -22,7 +24,10 @@ protected:
 
 }  // namespace
 
+// The check box sits in a box with a window of the X server's own, as the frames and picture
+// boxes have: a check box stacked over a frame's edge then stays in front of it.
 struct CheckBox::Impl {
+    Gtk::EventBox box;
     Gtk::CheckButton button;
     ClippedCaption caption;
 };
@@ -35,11 +40,14 @@ CheckBox::CheckBox(Container& parent, std::string name, const DesignRect& design
 
 CheckBox::CheckBox(Container& parent, std::string name, const DesignRect& design, int tab_index,
                    const std::string& caption, std::unique_ptr<Impl> impl)
-    : Control(parent, std::move(name), design, tab_index, impl->button), m_impl(std::move(impl))
+    : Control(parent, std::move(name), design, tab_index, impl->box), m_impl(std::move(impl))
 {
     m_impl->caption.set_text(caption);
     m_impl->caption.show();
     m_impl->button.add(m_impl->caption);
+    m_impl->button.show();
+    m_impl->box.add(m_impl->button);
+    m_impl->box.signal_realize().connect([this] { m_impl->box.get_window()->ensure_native(); }, true);
     // A check box is opaque in the window's background colour, as classic check boxes are: one
     // placed over a frame's edge hides the line behind its caption. A BackColor of its own (a
     // higher priority) wins.

@@ -94,6 +94,7 @@ struct WebBrowser::Impl {
     static gboolean on_run_file_chooser(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self);
     static gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer self);
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+    static void on_realize(GtkWidget* view, gpointer self);
     static void on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
     static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
 
@@ -139,6 +140,7 @@ void WebBrowser::Impl::connect_engine_signals()
     g_signal_connect(web_view, "run-file-chooser", G_CALLBACK(&Impl::on_run_file_chooser), this);
     g_signal_connect(web_view, "print", G_CALLBACK(&Impl::on_print), this);
     g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(&Impl::on_web_process_terminated), this);
+    g_signal_connect_after(web_view, "realize", G_CALLBACK(&Impl::on_realize), this);
     g_signal_connect(webkit_web_view_get_context(web_view), "download-started", G_CALLBACK(&Impl::on_download_started),
                      this);
 
@@ -277,6 +279,14 @@ gboolean WebBrowser::Impl::on_run_file_chooser(WebKitWebView*, WebKitFileChooser
 gboolean WebBrowser::Impl::on_print(WebKitWebView*, WebKitPrintOperation*, gpointer self)
 {
     return static_cast<Impl*>(self)->silent ? TRUE : FALSE;
+}
+
+// WebKit paints a view's new frames into its window even where windows of controls stacked in
+// front of it lie over it. A window of the X server's own lets the server clip the view to the
+// stacking of the controls, which have windows of their own too.
+void WebBrowser::Impl::on_realize(GtkWidget* view, gpointer)
+{
+    gdk_window_ensure_native(gtk_widget_get_window(view));
 }
 
 void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self)

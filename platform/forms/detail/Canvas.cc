@@ -7,9 +7,13 @@ namespace forms::detail {
 Canvas::Canvas(bool own_window)
 {
     set_has_window(own_window);
-    if (own_window)
-        add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
-                   Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    if (!own_window)
+        return;
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK |
+               Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+    // A window of the X server's own, so that the server clips what lies behind it: the web
+    // views paint their new frames straight into their windows, past the toolkit's stacking.
+    signal_realize().connect([this] { get_window()->ensure_native(); }, true);
 }
 
 void Canvas::put_child(Gtk::Widget& child)
