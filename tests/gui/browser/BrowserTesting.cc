@@ -2,6 +2,7 @@
 
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/RecordingDesktop.h"
 #include "varnok/settings.h"
 
 #include <gdkmm/window.h>
@@ -24,27 +25,6 @@
 namespace browser_testing {
 
 namespace {
-
-struct DesktopHome {
-    std::string root;
-    std::string launched_file;
-};
-
-DesktopHome& desktop_home()
-{
-    static DesktopHome home;
-    return home;
-}
-
-void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The game page the window loads at start; its colour shows where the game area is on screen.
 constexpr const char* GamePage = "<html><body style=\"background: #123456\"><p>the game</p></body></html>";
@@ -138,49 +118,9 @@ void on_evaluated(GObject* source, GAsyncResult* result, gpointer data)
 
 }  // namespace
 
-void make_desktop_home()
-{
-    DesktopHome& home = desktop_home();
-    char* root = g_dir_make_tmp("varnok-browser-XXXXXX", nullptr);
-    home.root = root;
-    g_free(root);
-    home.launched_file = home.root + "/launched.txt";
-    for (const char* folder : {"/data", "/data/applications", "/config"})
-        g_mkdir_with_parents((home.root + folder).c_str(), 0700);
-
-    const std::string recorder = home.root + "/record-launch.sh";
-    write_file(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + home.launched_file + "'\n");
-    g_chmod(recorder.c_str(), 0700);
-    const std::vector<std::string> types{"x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file",
-                                         "x-scheme-handler/varnok-test"};
-    std::string mime_types, defaults = "[Default Applications]\n";
-    for (const std::string& type : types) {
-        mime_types += type + ";";
-        defaults += type + "=varnok-recorder.desktop\n";
-    }
-    write_file(home.root + "/data/applications/varnok-recorder.desktop",
-               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder + " %u\nMimeType=" + mime_types +
-                   "\n");
-    write_file(home.root + "/config/mimeapps.list", defaults);
-
-    g_setenv("XDG_DATA_HOME", (home.root + "/data").c_str(), TRUE);
-    g_setenv("XDG_CONFIG_HOME", (home.root + "/config").c_str(), TRUE);
-}
-
-void remove_desktop_home() { std::filesystem::remove_all(desktop_home().root); }
-
-std::vector<std::string> launched_addresses()
-{
-    std::vector<std::string> lines;
-    std::istringstream text(read_file(desktop_home().launched_file));
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 bool was_launched(const std::string& url)
 {
-    const std::vector<std::string> launched = launched_addresses();
+    const std::vector<std::string> launched = test_support::launched_addresses();
     return std::find(launched.begin(), launched.end(), url) != launched.end();
 }
 

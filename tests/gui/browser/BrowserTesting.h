@@ -12,13 +12,6 @@ namespace Gtk { class Widget; }
 
 namespace browser_testing {
 
-// The desktop of the test process: settings and data in a temporary folder, where the default
-// handler of http, https and a custom scheme is a script that records each address it is given.
-// Made before the toolkit starts, removed at the end.
-void make_desktop_home();
-void remove_desktop_home();
-// The addresses the desktop's web browser was given so far, in the order they were written.
-std::vector<std::string> launched_addresses();
 bool was_launched(const std::string& url);
 
 // What one browser control of the window did, as the tests see it.

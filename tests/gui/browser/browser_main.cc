@@ -1,6 +1,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Application.h"
 #include "tests/gui/browser/BrowserTesting.h"
+#include "tests/support/RecordingDesktop.h"
 #include "varnok/settings.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,13 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    browser_testing::make_desktop_home();
+    test_support::make_desktop_home();
     if (!forms::Application::Initialize(argc, argv)) {
         std::fputs("The browser tests need a display: run them under xvfb-run -a\n", stderr);
         return 1;
     }
     forms::App::Title(std::string(settings::AppTitle));
     const int result = RUN_ALL_TESTS();
-    browser_testing::remove_desktop_home();
+    test_support::remove_desktop_home();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/webbrowser/WebBrowser.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RecordingDesktop.h"
 #include "platform/webbrowser/detail/Page.h"
 #include "tests/gui/webbrowser/PageServer.h"
 
@@ -26,69 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The test's own home for the desktop: its default web browser is a script that writes each
-// address it is given into a file.
-struct DesktopHome {
-    std::string root;
-    std::string launched_file;
-};
-
-DesktopHome& desktop_home()
-{
-    static DesktopHome home;
-    return home;
-}
-
-void write_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Points the desktop's settings and data at a temporary folder whose default handler of web
-// addresses, local files and a custom scheme records its argument. Called before the toolkit starts.
-void make_desktop_home()
-{
-    DesktopHome& home = desktop_home();
-    char* root = g_dir_make_tmp("varnok-webbrowser-XXXXXX", nullptr);
-    home.root = root;
-    g_free(root);
-    home.launched_file = home.root + "/launched.txt";
-    for (const char* folder : {"/data", "/data/applications", "/config"})
-        g_mkdir_with_parents((home.root + folder).c_str(), 0700);
-
-    const std::string recorder = home.root + "/record-launch.sh";
-    write_file(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + home.launched_file + "'\n");
-    g_chmod(recorder.c_str(), 0700);
-    write_file(home.root + "/data/applications/varnok-recorder.desktop",
-               "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder +
-                   " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;"
-                   "x-scheme-handler/varnok-test;text/plain;text/html;\n");
-    std::string defaults = "[Default Applications]\n";
-    for (const char* type : {"x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file",
-                             "x-scheme-handler/varnok-test", "text/plain", "text/html"})
-        defaults += std::string(type) + "=varnok-recorder.desktop\n";
-    write_file(home.root + "/config/mimeapps.list", defaults);
-
-    g_setenv("XDG_DATA_HOME", (home.root + "/data").c_str(), TRUE);
-    g_setenv("XDG_CONFIG_HOME", (home.root + "/config").c_str(), TRUE);
-}
-
-std::vector<std::string> launched_addresses()
-{
-    std::vector<std::string> lines;
-    std::istringstream text(read_file(desktop_home().launched_file));
-    for (std::string line; std::getline(text, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test_support::launched_addresses;
 
 gboolean on_tick(gpointer) { return G_SOURCE_CONTINUE; }
 
@@ -397,7 +336,7 @@ TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesReachTheDesktopsBrowser)
     EXPECT_EQ(requests, routes.size());
     EXPECT_EQ(offered, expected_offered);
     EXPECT_EQ(launched, expected_launched);
-    std::remove(desktop_home().launched_file.c_str());
+    test_support::forget_launched_addresses();
 }
 
 TEST_F(WebBrowserTest, WhileSilentAnAuthenticationRequestGetsTheRefusalPageWithoutAPrompt)
@@ -604,12 +543,12 @@ TEST(WebBrowserOrder, FirstLoadsReachTheServerInTheOrderTheyWereAskedFor)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    make_desktop_home();
+    test_support::make_desktop_home();
     if (!forms::Application::Initialize(argc, argv)) {
         std::fputs("The browser tests need a display: run them under xvfb-run -a\n", stderr);
         return 1;
     }
     const int result = RUN_ALL_TESTS();
-    std::filesystem::remove_all(desktop_home().root);
+    test_support::remove_desktop_home();
     return result;
 }
