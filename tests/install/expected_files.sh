@@ -1,0 +1,45 @@
+# The files the program installs, relative to the install prefix; sourced by the install checks.
+expected_files=(
+  bin/varnok
+  share/applications/io.github.varnok.Varnok.desktop
+  share/icons/hicolor/16x16/apps/io.github.varnok.Varnok.png
+  share/icons/hicolor/256x256/apps/io.github.varnok.Varnok.png
+  share/icons/hicolor/32x32/apps/io.github.varnok.Varnok.png
+  share/icons/hicolor/48x48/apps/io.github.varnok.Varnok.png
+  share/metainfo/io.github.varnok.Varnok.metainfo.xml
+)
+
+# Fails unless the tree under $1 holds exactly the expected files, each in its place and usable.
+check_installed_tree() {
+  local prefix=$1
+  local actual expected
+  actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "${expected_files[@]}" | LC_ALL=C sort)
+  if [ "$actual" != "$expected" ]; then
+    echo "installed files differ from the expected ones:" >&2
+    diff <(echo "$expected") <(echo "$actual") >&2 || true
+    return 1
+  fi
+  [ -x "$prefix/bin/varnok" ] || { echo "bin/varnok is not executable" >&2; return 1; }
+
+  local size geometry
+  for size in 16 32 48 256; do
+    geometry=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/io.github.varnok.Varnok.png")
+    [ "$geometry" = "${size}x${size}" ] || { echo "icon in ${size}x${size} is $geometry" >&2; return 1; }
+  done
+
+  local desktop=$prefix/share/applications/io.github.varnok.Varnok.desktop
+  local complaints
+  complaints=$(desktop-file-validate "$desktop" 2>&1) || true
+  [ -z "$complaints" ] || { echo "$complaints" >&2; return 1; }
+  local key
+  for key in Exec=varnok Icon=io.github.varnok.Varnok StartupNotify=true StartupWMClass=Varnok \
+             Categories=Game\; Name=Varnok; do
+    grep -qxF "$key" "$desktop" || { echo "desktop entry lacks $key" >&2; return 1; }
+  done
+
+  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.varnok.Varnok.metainfo.xml" || return 1
+  grep -qF '<launchable type="desktop-id">io.github.varnok.Varnok.desktop</launchable>' \
+    "$prefix/share/metainfo/io.github.varnok.Varnok.metainfo.xml" \
+    || { echo "metainfo does not launch the installed desktop entry" >&2; return 1; }
+}
