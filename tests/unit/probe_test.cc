@@ -509,9 +509,10 @@ TEST_F(SelectServerTest, TheFallbackIsTriedAtOnceWhenThePrimaryRefuses)
 
 TEST_F(SelectServerTest, EachProbeReadsTheClockForItsOwnQuery)
 {
-    // The primary takes 100 ms to say no, so the fallback's probe starts that much later.
+    // The primary takes 200 ms to say no, so the fallback's probe starts that much later. The
+    // time text is single precision: late in the day its steps are nearly 8 ms.
     ScriptedServer primary([](int connection, int stop) {
-        if (pause_unless_stopped(stop, 100ms))
+        if (pause_unless_stopped(stop, 200ms))
             send_all(connection, response(200, "no"));
     });
     ScriptedServer fallback(replying(response(200, "ok")));
@@ -522,7 +523,7 @@ TEST_F(SelectServerTest, EachProbeReadsTheClockForItsOwnQuery)
     const double fallback_seconds = probe_seconds(fallback.request_targets().at(0));
     if (fallback_seconds < primary_seconds)
         GTEST_SKIP() << "ran across midnight";
-    EXPECT_GE(fallback_seconds - primary_seconds, 0.09);
+    EXPECT_GE(fallback_seconds - primary_seconds, 0.17);
 }
 
 }  // namespace
