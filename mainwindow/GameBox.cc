@@ -110,18 +110,32 @@ void GameBox::set_appearance()
     内容框.BackColor(RGB(255, 192, 128));
     网页内框.BackColor(RGB(255, 0, 0));
 
-    const std::pair<forms::PictureBox*, const char*> image_buttons[] = {
-        {&close, "/varnok/pictures/panel-close.bmp"},   {&全选, "/varnok/pictures/check-all.jpg"},
-        {&反选, "/varnok/pictures/invert.jpg"},          {&上移, "/varnok/pictures/move-up.jpg"},
-        {&下移, "/varnok/pictures/move-down.jpg"},       {&保存设置, "/varnok/pictures/save-settings.jpg"},
-        {&导入设置, "/varnok/pictures/import-settings.jpg"}, {&最小化按钮, "/varnok/pictures/minimize.jpg"},
-        {&最大化按钮, "/varnok/pictures/maximize.jpg"},  {&恢复按钮, "/varnok/pictures/restore.jpg"},
-        {&关闭按钮1, "/varnok/pictures/close-window.jpg"}, {&But客服, "/varnok/pictures/customer-service.jpg"},
-        {&But充值, "/varnok/pictures/top-up.jpg"},       {&But官网, "/varnok/pictures/official-site.jpg"},
+    // Each image button with its picture and the name a screen reader says for it.
+    struct ImageButton {
+        forms::PictureBox* button;
+        const char* picture;
+        const char* name;
     };
-    for (const auto& [button, picture] : image_buttons) {
+    const ImageButton image_buttons[] = {
+        {&close, "/varnok/pictures/panel-close.bmp", "关闭"},
+        {&全选, "/varnok/pictures/check-all.jpg", "全选"},
+        {&反选, "/varnok/pictures/invert.jpg", "反选"},
+        {&上移, "/varnok/pictures/move-up.jpg", "上移"},
+        {&下移, "/varnok/pictures/move-down.jpg", "下移"},
+        {&保存设置, "/varnok/pictures/save-settings.jpg", "保存设置"},
+        {&导入设置, "/varnok/pictures/import-settings.jpg", "导入设置"},
+        {&最小化按钮, "/varnok/pictures/minimize.jpg", "最小化"},
+        {&最大化按钮, "/varnok/pictures/maximize.jpg", "最大化"},
+        {&恢复按钮, "/varnok/pictures/restore.jpg", "还原"},
+        {&关闭按钮1, "/varnok/pictures/close-window.jpg", "关闭"},
+        {&But客服, "/varnok/pictures/customer-service.jpg", "客服"},
+        {&But充值, "/varnok/pictures/top-up.jpg", "充值"},
+        {&But官网, "/varnok/pictures/official-site.jpg", "官网"},
+    };
+    for (const auto& [button, picture, name] : image_buttons) {
         button->Picture(picture);
         button->MousePointer(forms::Pointer::Button);
+        button->AccessibleName(name);
     }
 }
 

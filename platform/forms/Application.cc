@@ -1,5 +1,6 @@
 #include "platform/forms/Application.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/main.h>
@@ -25,6 +26,33 @@ combobox button, combobox box { padding-top: 0; padding-bottom: 0; min-height: 0
 checkbutton { padding: 0; min-height: 0; }
 )";
 
+// The window asks for 宋体 by name, a face Linux desktops rarely have under that name. It is
+// taken as a Song (Ming) face when one is installed, else as any face that covers Chinese, so
+// the texts never fall to a Latin face with boxes for the characters.
+constexpr const char* song_face_aliases = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern">
+    <test name="family" compare="eq"><string>宋体</string></test>
+    <edit name="family" mode="append" binding="strong">
+      <string>AR PL UMing CN</string>
+      <string>AR PL SungtiL GB</string>
+      <string>Noto Serif CJK SC</string>
+      <string>Source Han Serif SC</string>
+    </edit>
+    <edit name="lang" mode="assign" binding="strong"><string>zh-cn</string></edit>
+  </match>
+</fontconfig>
+)";
+
+// Before the toolkit makes its font map, which reads the configuration once.
+void install_song_face_aliases()
+{
+    FcConfig* config = FcConfigGetCurrent();
+    if (config)
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(song_face_aliases), FcTrue);
+}
+
 void install_compact_style()
 {
     auto provider = Gtk::CssProvider::create();
@@ -39,6 +67,7 @@ bool Initialize(int& argc, char**& argv)
 {
     // Screen coordinates of the window and the pointer are needed, which X11 gives.
     gdk_set_allowed_backends("x11");
+    install_song_face_aliases();
     if (!gtk_init_check(&argc, &argv))
         return false;
     g_main = std::make_unique<Gtk::Main>(argc, argv);

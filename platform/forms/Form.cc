@@ -186,6 +186,7 @@ void Form::finish_creation()
         Container* container = pending.back();
         pending.pop_back();
         container->restack();
+        container->order_focus();
         for (Control* child : container->children())
             if (auto* inner = dynamic_cast<Container*>(child))
                 pending.push_back(inner);

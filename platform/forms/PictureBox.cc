@@ -8,6 +8,7 @@
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
 #include <gdkmm/window.h>
+#include <gtk/gtk.h>
 
 namespace forms {
 
@@ -63,6 +64,13 @@ void PictureBox::MousePointer(Pointer pointer)
 {
     m_impl->pointer = pointer;
     apply_pointer();
+}
+
+void PictureBox::AccessibleName(const std::string& name)
+{
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(m_impl->canvas.gobj()));
+    atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);
+    atk_object_set_name(accessible, name.c_str());
 }
 
 void PictureBox::apply_pointer()

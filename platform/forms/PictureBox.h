@@ -25,6 +25,9 @@ public:
     // A picture from the program's resources, by resource path.
     void Picture(const std::string& resource_path);
     void MousePointer(Pointer pointer);
+    // Shows the box to assistive technologies as a push button with this name; for picture
+    // boxes that act as the skin's buttons.
+    void AccessibleName(const std::string& name);
 
     std::function<void()> Click;
     std::function<void()> DblClick;

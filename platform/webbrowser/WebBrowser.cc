@@ -164,7 +164,8 @@ void WebBrowser::Impl::disconnect_engine_signals()
 void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
-    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_FINISHED)
+    // A load that ended without an answer (a failure) lets the next one go as well.
+    if (event == WEBKIT_LOAD_FINISHED)
         detail::NavigationOrder::instance().started(&impl);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
@@ -231,8 +232,12 @@ void WebBrowser::Impl::raise_new_window(const std::string& url, const std::strin
 gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer) { return FALSE; }
 
 gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                            WebKitPolicyDecisionType type, gpointer)
+                                            WebKitPolicyDecisionType type, gpointer self)
 {
+    // The server has answered this view's page, so its request is past: the next view may set out.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
+        webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+        detail::NavigationOrder::instance().started(self);
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:

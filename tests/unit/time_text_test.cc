@@ -81,11 +81,12 @@ TEST(TimeText, IsTheSecondsSinceLocalMidnightNow)
 TEST(TimeText, ReadsTheClockAfreshAtEachUse)
 {
     const double first = seconds_of(TimeText());
-    std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(100ms);
     const double second = seconds_of(TimeText());
     if (second < first)
         GTEST_SKIP() << "ran across midnight";
-    EXPECT_GE(second - first, 0.012);
+    // The text has hundredths at most, and single precision late in the day steps by ~8 ms.
+    EXPECT_GE(second - first, 0.07);
 }
 
 }  // namespace

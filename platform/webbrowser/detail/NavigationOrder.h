@@ -4,17 +4,17 @@
 
 namespace web::detail {
 
-// The loads the program's browser controls are asked for leave in the order they were asked
-// for: each one waits until the load asked for before it has started in its engine, has ended,
-// or has had three seconds. The engine sets out on each load on its own, so without this a
-// later, quicker view could reach the server first.
+// The loads the program's browser controls are asked for reach their servers in the order they
+// were asked for: each one waits until the server has answered the page asked for before it, or
+// that load has ended, or has had three seconds. The engine sets out on each load on its own, so
+// without this a later, quicker view could reach the server first.
 class NavigationOrder {
 public:
     static NavigationOrder& instance();
 
-    // Runs start now, or once the loads asked for before it have started.
+    // Runs start now, or once the loads asked for before it are past their request.
     void request(const void* owner, std::function<void()> start);
-    // The owner's engine started or ended a load.
+    // The owner's page was answered, or its load ended.
     void started(const void* owner);
     // The owner is gone: its waiting loads are dropped.
     void forget(const void* owner);
