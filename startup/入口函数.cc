@@ -8,19 +8,33 @@
 
 std::string ServerUrl;
 
+namespace {
+
+constexpr long ProbeTimeoutMs = 5000;
+constexpr long ProbeDeadlineSeconds = 4 * ProbeTimeoutMs / 1000;
+
+}  // namespace
+
+bool body_carries_answer(const std::vector<std::uint8_t>& body, const std::string& expected_answer)
+{
+    return win32::ansi_to_text(body).find(expected_answer) != std::string::npos;
+}
+
 std::string CheckNet(const std::string& base_url, const std::string& expected_answer)
 {
     try {
         http::WinHttpRequest request;
-        request.setTimeouts(5000, 5000, 5000, 5000);
+        request.setTimeouts(ProbeTimeoutMs, ProbeTimeoutMs, ProbeTimeoutMs, ProbeTimeoutMs);
         // The time text alone is the query: it makes every probe address differ from the last.
         const std::string probe_url = base_url + "net.asp?" + TimeText();
         request.Open("GET", probe_url, true);
         request.send();
-        request.waitForResponse();
-        const std::string text = win32::ansi_to_text(request.responseBody());
+        // A server that trickles its answer a byte at a time never falls silent for long enough
+        // to fail the request, so the wait ends once all four time-outs could have passed.
+        if (!request.waitForResponse(ProbeDeadlineSeconds))
+            return "";
         // The status code is not looked at: any page that carries the answer counts.
-        if (text.find(expected_answer) != std::string::npos)
+        if (body_carries_answer(request.responseBody(), expected_answer))
             return base_url;
         return "";
     } catch (...) {

@@ -65,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Conversion{"UnfinishedAtTheEnd", "C.UTF-8", "ok\xe4\xb8", "ok" + repeated(Replacement, 2)},
                     Conversion{"LongerThanOneBuffer", "C.UTF-8", repeated("中\xff", 3000),
                                repeated("中" + Replacement, 3000)},
-                    Conversion{"Empty", "C.UTF-8", "", ""}),
+                    Conversion{"Empty", "C.UTF-8", "", ""},
+                    Conversion{"PastTheLastCodePointInUtf8", "C.UTF-8", "\xf4\x99\x99\x99ok",
+                               repeated(Replacement, 4) + "ok"},
+                    Conversion{"SurrogateInUtf8", "C.UTF-8", "\xed\xa0\x80", repeated(Replacement, 3)},
+                    Conversion{"OverlongInUtf8", "C.UTF-8", "\xc0\xaf\xe0\x80\xaf", repeated(Replacement, 5)},
+                    Conversion{"LastCodePointInUtf8", "C.UTF-8", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"}),
     [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -479,6 +479,44 @@ TEST(CheckNet, ABodyEndedByClosingTheConnectionIsWhole)
     EXPECT_EQ(CheckNet(server.base_url(), "ok"), server.base_url());
 }
 
+TEST(CheckNet, ATricklingServerIsGivenUpOnceTheFourTimeOutsHavePassed)
+{
+    ScriptedServer server([](int connection, int stop) {
+        send_all(connection, head(200, Mebibyte) + "ok");
+        while (pause_unless_stopped(stop, 500ms) && send_all(connection, "."))
+            ;
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(CheckNet(server.base_url(), "ok"), "");
+    EXPECT_GE(elapsed_ms(start), 19500);
+    EXPECT_LT(elapsed_ms(start), 22000);
+}
+
+// Closing with a zero linger time sends a reset instead of the regular end of the connection.
+void reset_connection(int connection)
+{
+    const linger abortive{1, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+}
+
+TEST(CheckNet, AResetConnectionFailsAtOnce)
+{
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"before any answer", ""},
+        {"in the middle of the body", head(200, 100) + "ok, and th"},
+    };
+    for (const auto& [when, bytes_first] : cases) {
+        SCOPED_TRACE(when);
+        ScriptedServer server([bytes = bytes_first](int connection, int) {
+            send_all(connection, bytes);
+            reset_connection(connection);
+        });
+        const auto start = Clock::now();
+        EXPECT_EQ(CheckNet(server.base_url(), "ok"), "");
+        EXPECT_LT(elapsed_ms(start), 1000);
+    }
+}
+
 // ---- The server choice ----
 
 class SelectServerTest : public testing::Test {

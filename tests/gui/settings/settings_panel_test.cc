@@ -123,7 +123,7 @@ TEST_F(SettingsPanel, ListsShowTheirColumnsAtTheirWidths)
         ASSERT_EQ(list.ColumnHeaders().Count(), static_cast<int>(columns.size()));
         for (std::size_t index = 0; index < columns.size(); ++index) {
             EXPECT_EQ(view.get_column(index)->get_title(), columns[index].first);
-            EXPECT_TRUE(gui_testing::run_until([&] { return view.get_column(index)->get_width() == columns[index].second; }))
+            EXPECT_TRUE(gui_testing::run_until([&, width = columns[index].second] { return view.get_column(index)->get_width() == width; }))
                 << view.get_column(index)->get_width();
         }
     }

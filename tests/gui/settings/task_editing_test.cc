@@ -74,10 +74,11 @@ TEST_F(TaskEditing, MoveUpExchangesTheSelectedTaskWithTheOneAbove)
     EXPECT_TRUE(gui_testing::run_until([&] { return in_view(window.LVRenWu, 2); }));
     EXPECT_TRUE(has_keyboard_focus(window.LVRenWu));
     // The selected row is drawn in another colour than the rows around it.
-    const auto [selected_x, selected_y] = cell_end_on_screen(window.LVRenWu, 2, 1);
-    const auto [other_x, other_y] = cell_end_on_screen(window.LVRenWu, 4, 1);
+    const auto selected = cell_end_on_screen(window.LVRenWu, 2, 1);
+    const auto other = cell_end_on_screen(window.LVRenWu, 4, 1);
     EXPECT_TRUE(gui_testing::run_until([&] {
-        return screen_input::screen_pixel(selected_x, selected_y) != screen_input::screen_pixel(other_x, other_y);
+        return screen_input::screen_pixel(selected.first, selected.second) !=
+               screen_input::screen_pixel(other.first, other.second);
     }));
 }
 
