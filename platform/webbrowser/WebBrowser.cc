@@ -37,8 +37,20 @@ constexpr std::chrono::minutes ReloadWindow{1};
 
 std::string text_or_empty(const char* text) { return text ? text : ""; }
 
+// Web content runs inside WebKit's sandbox: namespaces of its own and no view of the player's
+// files. It has to be asked for before the first web process starts.
+void sandbox_web_content()
+{
+    static const bool asked = [] {
+        webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
+        return true;
+    }();
+    static_cast<void>(asked);
+}
+
 detail::ObjectRef<WebKitWebView> create_view()
 {
+    sandbox_web_content();
     const detail::ObjectRef<WebKitSettings> settings(webkit_settings_new());
     // Pages open windows from timers, without a click; those requests must reach the control.
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);

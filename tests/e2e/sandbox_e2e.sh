@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The built program run by an ordinary user, as players run it: the web content process it starts
+# is confined by WebKit's sandbox, in user, mount and process namespaces of its own under
+# bubblewrap, and the game page still loads inside it. The user is made for the test and removed
+# after it. Exits 77 (skipped) where the test cannot make a user or the machine cannot sandbox.
+set -euo pipefail
+client=$1
+server=$2
+here=$(cd "$(dirname "$0")" && pwd)
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo -n true 2>/dev/null || skip "making a throwaway user needs root or password-less sudo"
+  as_root=(sudo -n)
+fi
+
+user=varnok-sbx-$$
+home=$(mktemp -d)
+log=$home/server.log
+server_pid=""
+runner_pid=""
+cleanup() {
+  [ -n "$runner_pid" ] && kill "$runner_pid" 2>/dev/null || true
+  "${as_root[@]}" pkill -KILL -u "$user" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  "${as_root[@]}" userdel "$user" 2>/dev/null || true
+  "${as_root[@]}" rm -rf "$home"
+}
+trap cleanup EXIT
+
+"${as_root[@]}" useradd --system --no-create-home --home-dir "$home" --shell /usr/sbin/nologin "$user"
+"${as_root[@]}" touch "$home/player-file"
+"${as_root[@]}" chown -R "$user" "$home"
+as_user() { "${as_root[@]}" runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin "$@"; }
+as_user unshare --user true 2>/dev/null ||
+  skip "this machine gives ordinary users no user namespaces, so WebKit cannot sandbox web content here"
+as_user test -x "$client" || skip "the user made for the test cannot run $client (a folder on its path is closed)"
+
+# Waits up to $1 tenths of a second for the command to succeed.
+wait_for() {
+  local tenths=$1; shift
+  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+"$server" --log "$log" & server_pid=$!
+wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/8471" || fail "the demo server did not start"
+kill -0 "$server_pid" 2>/dev/null || fail "another program holds the demo server's port"
+
+as_user XDG_RUNTIME_DIR="$home" "$here/../gui/run_on_own_display.sh" "$client" & runner_pid=$!
+web_process() { pgrep -u "$user" -x WebKitWebProces | head -1; }
+wait_for 300 web_process || fail "no web content process of the user within 30 s"
+wait_for 300 grep -q 'loaded.asp' "$log" || fail "the game page did not finish loading in the sandbox"
+
+content=$(web_process)
+client_pid=$(pgrep -u "$user" -f "^$client" | head -1)
+[ -n "$client_pid" ] || fail "the client is not running"
+for namespace in user mnt pid; do
+  [ "$(readlink "/proc/$content/ns/$namespace")" != "$(readlink "/proc/$client_pid/ns/$namespace")" ] ||
+    fail "the web content process shares the client's $namespace namespace"
+done
+parent=$(ps -o ppid= -p "$content" | tr -d ' ')
+[ "$(ps -o comm= -p "$parent")" = bwrap ] || fail "the web content process was not started by bubblewrap"
+# The user's own files are out of the content process's sight: its root is the sandbox's.
+"${as_root[@]}" test -e "/proc/$client_pid/root$home/player-file" || fail "cannot look into the client's file system"
+"${as_root[@]}" test ! -e "/proc/$content/root$home/player-file" ||
+  fail "the web content process sees the user's own files"
+echo "sandbox end to end: ok (content process $content under bubblewrap, own user, mount and pid namespaces)"
