@@ -37,20 +37,31 @@ constexpr std::chrono::minutes ReloadWindow{1};
 
 std::string text_or_empty(const char* text) { return text ? text : ""; }
 
-// Web content runs inside WebKit's sandbox: namespaces of its own and no view of the player's
-// files. It has to be asked for before the first web process starts.
-void sandbox_web_content()
+// A web process is ended by WebKit once its memory passes WebKit's limit (3 GiB by default), and
+// the control then reloads the page: a runaway page would otherwise grow until the system's
+// out-of-memory killer ended some program of the player's desktop. The memory is looked at every
+// second instead of every 30 s, which a page taking memory fast would outrun.
+constexpr double KillAtMemoryLimit = 1.0;
+constexpr double MemoryPollSeconds = 1.0;
+
+// The one web context of the program's views. Web content runs inside WebKit's sandbox:
+// namespaces of its own and no view of the player's files.
+WebKitWebContext* web_context()
 {
-    static const bool asked = [] {
-        webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
-        return true;
+    static WebKitWebContext* const context = [] {
+        WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+        webkit_memory_pressure_settings_set_kill_threshold(memory, KillAtMemoryLimit);
+        webkit_memory_pressure_settings_set_poll_interval(memory, MemoryPollSeconds);
+        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+        webkit_memory_pressure_settings_free(memory);
+        webkit_web_context_set_sandbox_enabled(created, TRUE);
+        return created;
     }();
-    static_cast<void>(asked);
+    return context;
 }
 
 detail::ObjectRef<WebKitWebView> create_view()
 {
-    sandbox_web_content();
     const detail::ObjectRef<WebKitSettings> settings(webkit_settings_new());
     // Pages open windows from timers, without a click; those requests must reach the control.
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
@@ -60,8 +71,11 @@ detail::ObjectRef<WebKitWebView> create_view()
     // statistics view then costs no process of its own.
     static GWeakRef first_view;
     const detail::ObjectRef<WebKitWebView> related(WEBKIT_WEB_VIEW(g_weak_ref_get(&first_view)));
-    gpointer view = g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
-                                 content.get(), "related-view", related.get(), nullptr);
+    // A related view takes its web context from the view it shares a process with.
+    gpointer view = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
+                                           content.get(), "related-view", related.get(), nullptr)
+                            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
+                                           content.get(), "web-context", web_context(), nullptr);
     if (!related)
         g_weak_ref_set(&first_view, view);
     // The control holds the view's first reference itself, instead of leaving it to the container.

@@ -18,8 +18,12 @@ NavigationOrder& NavigationOrder::instance()
     return order;
 }
 
+// A load that has not set out yet is dropped when its control is asked for another one, as the
+// view itself drops a load it is still making: a page that asks for hundreds of windows in a row
+// then costs two loads, not hundreds in turn ahead of the player's own.
 void NavigationOrder::request(const void* owner, std::function<void()> start)
 {
+    std::erase_if(m_waiting, [owner](const Waiting& waiting) { return waiting.owner == owner; });
     m_waiting.push_back({owner, std::move(start)});
     if (!m_in_flight)
         start_next();

@@ -12,7 +12,8 @@ class NavigationOrder {
 public:
     static NavigationOrder& instance();
 
-    // Runs start now, or once the loads asked for before it are past their request.
+    // Runs start now, or once the loads asked for before it are past their request. It takes the
+    // place of the owner's load that is still waiting, if any.
     void request(const void* owner, std::function<void()> start);
     // The owner's page was answered, or its load ended.
     void started(const void* owner);
