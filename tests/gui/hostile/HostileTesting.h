@@ -6,9 +6,20 @@
 
 namespace hostile_testing {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARNOK_CHECKED_BUILD
+#endif
+#endif
+
 // The longest the window may go without running its events while a hostile page runs: a window
-// that stands still for a second has hung, to the player.
+// that stands still for a second has hung, to the player. The checked build records a whole
+// stack for every allocation, which makes the toolkit's own work several times slower.
+#ifdef VARNOK_CHECKED_BUILD
+inline constexpr std::chrono::milliseconds TolerableStall{3000};
+#else
 inline constexpr std::chrono::milliseconds TolerableStall{1000};
+#endif
 
 // The largest gap between the ticks of a short timer on the GUI thread while it lives: how long
 // the main loop went without running its events.
