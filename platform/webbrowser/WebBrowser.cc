@@ -10,6 +10,11 @@
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -44,6 +49,22 @@ std::string text_or_empty(const char* text) { return text ? text : ""; }
 constexpr double KillAtMemoryLimit = 1.0;
 constexpr double MemoryPollSeconds = 1.0;
 
+// WebKit builds its sandbox from user, mount and process namespaces. Where the system offers
+// none, a sandboxed web process could not start at all and no page would ever show, so there
+// the pages run as they would in a plain browser, and the program says so once.
+bool system_offers_namespaces()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID) == 0 ? 0 : 1);
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The one web context of the program's views. Web content runs inside WebKit's sandbox:
 // namespaces of its own and no view of the player's files.
 WebKitWebContext* web_context()
@@ -54,7 +75,10 @@ WebKitWebContext* web_context()
         webkit_memory_pressure_settings_set_poll_interval(memory, MemoryPollSeconds);
         auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
         webkit_memory_pressure_settings_free(memory);
-        webkit_web_context_set_sandbox_enabled(created, TRUE);
+        if (system_offers_namespaces())
+            webkit_web_context_set_sandbox_enabled(created, TRUE);
+        else
+            g_message("this system offers no user namespaces: web pages run without a sandbox");
         return created;
     }();
     return context;

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The built program on a system that offers no user namespaces, where WebKit cannot build its
+# sandbox: the game page still loads, in a web process of no sandbox, and the program says why in
+# one notice. The test takes the namespaces away inside a user namespace of its own, where their
+# number may be set to zero; on a machine that offers none at all it runs the program as it is.
+set -euo pipefail
+client=$1
+server=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+log=$work/server.log
+server_pid=""
+runner_pid=""
+cleanup() {
+  [ -n "$runner_pid" ] && kill "$runner_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to $1 tenths of a second for the command to succeed.
+wait_for() {
+  local tenths=$1; shift
+  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+
+confined=()
+if unshare --user true 2>/dev/null; then
+  confined=(unshare --user --map-root-user sh -c 'echo 0 >/proc/sys/user/max_user_namespaces && exec "$@"' confine)
+fi
+
+"$server" --log "$log" & server_pid=$!
+wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/8471" || fail "the demo server did not start"
+kill -0 "$server_pid" 2>/dev/null || fail "another program holds the demo server's port"
+
+"${confined[@]}" "$here/../gui/run_on_own_display.sh" "$client" 2>"$work/client.log" & runner_pid=$!
+wait_for 300 grep -q 'loaded.asp' "$log" || fail "the game page did not finish loading: $(cat "$work/client.log")"
+grep -q 'web pages run without a sandbox' "$work/client.log" || fail "the program did not say that it runs unsandboxed"
+descendants() { local child; for child in $(pgrep -P "$1"); do echo "$child"; descendants "$child"; done; }
+content=$(for process in $(descendants "$runner_pid"); do
+  [ "$(ps -o comm= -p "$process")" = WebKitWebProces ] && echo "$process"; done | head -1)
+[ -n "$content" ] || fail "no web content process"
+[ "$(ps -o comm= -p "$(ps -o ppid= -p "$content" | tr -d ' ')")" != bwrap ] ||
+  fail "the web content process runs under bubblewrap after all"
+echo "without user namespaces: ok (the page loaded unsandboxed, with the notice)"
