@@ -43,11 +43,11 @@ constexpr std::chrono::minutes ReloadWindow{1};
 std::string text_or_empty(const char* text) { return text ? text : ""; }
 
 // A web process is ended by WebKit once its memory passes WebKit's limit (3 GiB by default), and
-// the control then reloads the page: a runaway page would otherwise grow until the system's
-// out-of-memory killer ended some program of the player's desktop. The memory is looked at every
-// second instead of every 30 s, which a page taking memory fast would outrun.
+// the control then reloads the page: a page that leaks through a long session would otherwise
+// grow until the system's out-of-memory killer ended some program of the player's desktop.
+// WebKit looks at the memory every 30 s; looking more often costs the idle window a share of a
+// core.
 constexpr double KillAtMemoryLimit = 1.0;
-constexpr double MemoryPollSeconds = 1.0;
 
 // WebKit builds its sandbox from user, mount and process namespaces. Where the system offers
 // none, a sandboxed web process could not start at all and no page would ever show, so there
@@ -72,7 +72,6 @@ WebKitWebContext* web_context()
     static WebKitWebContext* const context = [] {
         WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
         webkit_memory_pressure_settings_set_kill_threshold(memory, KillAtMemoryLimit);
-        webkit_memory_pressure_settings_set_poll_interval(memory, MemoryPollSeconds);
         auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
         webkit_memory_pressure_settings_free(memory);
         if (system_offers_namespaces())
@@ -90,6 +89,8 @@ detail::ObjectRef<WebKitWebView> create_view()
     // Pages open windows from timers, without a click; those requests must reach the control.
     webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
     webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    // The box has no way back to an earlier page, so earlier pages are not kept alive for one.
+    webkit_settings_set_enable_page_cache(settings.get(), FALSE);
     const detail::ObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
     // Every view of the program shares the web process of the first one that is still alive: the
     // statistics view then costs no process of its own.

@@ -14,9 +14,10 @@ namespace hostile_testing {
 
 // The longest the window may go without running its events while a hostile page runs: a window
 // that stands still for a second has hung, to the player. The checked build records a whole
-// stack for every allocation, which makes the toolkit's own work several times slower.
+// stack for every allocation, which makes the toolkit's own work several times slower: the round
+// through the controls (maximise, restore, the panel, typing) stalled it 2.3 s there.
 #ifdef VARNOK_CHECKED_BUILD
-inline constexpr std::chrono::milliseconds TolerableStall{3000};
+inline constexpr std::chrono::milliseconds TolerableStall{5000};
 #else
 inline constexpr std::chrono::milliseconds TolerableStall{1000};
 #endif

@@ -1,9 +1,9 @@
-// A page that takes memory as fast as it can: WebKit ends its engine process at the memory limit,
-// long before the system runs out, the control brings the page back three times, then shows its
-// message, and the window works all along.
+// A page that takes memory as fast as it can until its engine process dies: the control brings
+// it back three times, then shows its message, and the window works all along. The process is
+// killed at a bound, as the system would kill it once memory ran out.
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/hostile/HostileTesting.h"
-#include "tests/gui/hostile/WebProcessMemory.h"
+#include "tests/gui/hostile/OutOfMemoryKiller.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@ using browser_testing::content_server;
 using browser_testing::page_url;
 using hostile_testing::HostileTest;
 using hostile_testing::MainLoopWatch;
-using hostile_testing::WebProcessMemory;
+using hostile_testing::OutOfMemoryKiller;
 using namespace std::chrono_literals;
 
 constexpr std::size_t MiB = 1024 * 1024;
-// WebKit's memory limit for a web process, at which the control asks for the process to end.
-constexpr std::size_t MemoryLimit = 3072 * MiB;
+// Some hundreds of megabytes above what the two views' shared process holds with small pages.
+constexpr std::size_t MemoryBound = 1024 * MiB;
 
 // From its load on, 128 MiB more every turn of the page's event loop, each byte written, so that
 // the process holds it.
@@ -40,19 +40,18 @@ TEST_F(MemoryEater, ThePageComesBackThreeTimesThenTheMessageShowsAndTheControlsW
         return evaluate(box().WebBrowser1, "document.body.innerText").find("刷新游戏") != std::string::npos;
     };
     MainLoopWatch main_loop;
-    WebProcessMemory memory;
+    OutOfMemoryKiller killer(MemoryBound);
     box().WebBrowser1.Navigate(greedy);
 
-    ASSERT_TRUE(gui_testing::run_until(message_shown, 90s))
-        << "the page completed " << game_log().times_quieted(greedy) << " times";
+    ASSERT_TRUE(gui_testing::run_until([&] { return killer.kills() >= 4 && message_shown(); }, 30s))
+        << killer.kills() << " processes killed, the page completed " << game_log().times_quieted(greedy) << " times";
     EXPECT_EQ(game_log().times_quieted(greedy), 4u) << "the first load and three reloads";
-    // Memory is looked at once a second and WebKit first tries to shrink the process, while the
-    // page takes a gigabyte or more a second (seen: up to twice the limit on a busy machine).
-    EXPECT_LT(memory.largest_seen(), 3 * MemoryLimit);
+    EXPECT_EQ(killer.kills(), 4u);
     EXPECT_EQ(game_log().script_dialogs, std::vector<std::string>{});
     EXPECT_LT(main_loop.longest_gap(), hostile_testing::TolerableStall);
 
     ASSERT_NO_FATAL_FAILURE(expect_controls_work_then_leave_for("/hostile/after-greedy.html"));
+    EXPECT_EQ(killer.kills(), 4u);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
-#include "tests/gui/hostile/WebProcessMemory.h"
+#include "tests/gui/hostile/OutOfMemoryKiller.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace hostile_testing {
@@ -77,22 +79,34 @@ std::size_t resident_bytes(pid_t pid)
 
 }  // namespace
 
-WebProcessMemory::WebProcessMemory() : m_thread(&WebProcessMemory::watch, this) {}
+OutOfMemoryKiller::OutOfMemoryKiller(std::size_t bound_bytes)
+    : m_bound(bound_bytes), m_thread(&OutOfMemoryKiller::watch, this)
+{
+}
 
-WebProcessMemory::~WebProcessMemory()
+OutOfMemoryKiller::~OutOfMemoryKiller()
 {
     m_stop = true;
     m_thread.join();
 }
 
-void WebProcessMemory::watch()
+// A thread of its own, so that the bound holds however busy the GUI thread is. A process is
+// killed once; its memory may take a moment to go.
+void OutOfMemoryKiller::watch()
 {
     std::vector<pid_t> watched;
+    std::set<pid_t> killed;
     for (int poll = 0; !m_stop; ++poll) {
         if (poll % PollsPerListing == 0)
             watched = web_processes();
-        for (const pid_t pid : watched)
-            m_largest = std::max<std::size_t>(m_largest, resident_bytes(pid));
+        for (const pid_t pid : watched) {
+            const std::size_t resident = resident_bytes(pid);
+            m_largest = std::max<std::size_t>(m_largest, resident);
+            if (resident > m_bound && !killed.contains(pid) && kill(pid, SIGKILL) == 0) {
+                killed.insert(pid);
+                ++m_kills;
+            }
+        }
         std::this_thread::sleep_for(PollInterval);
     }
 }
