@@ -792,6 +792,8 @@ struct Sample {
     int fds = 0;
     int threads = 0;
     int x_windows = 0;
+    // The engine's web content processes of the tree at the time.
+    std::vector<pid_t> web_processes;
 };
 
 // The tree's CPU share over an idle stretch, then its memory and handles.
@@ -814,6 +816,8 @@ Sample idle_stretch(pid_t client, const ClientWindow& window, Clock::time_point 
         kib += pss_kib(pid);
         sample.fds += entry_count("/proc/" + std::to_string(pid) + "/fd");
         sample.threads += entry_count("/proc/" + std::to_string(pid) + "/task");
+        if (read_text("/proc/" + std::to_string(pid) + "/comm") == "WebKitWebProces\n")
+            sample.web_processes.push_back(pid);
     }
     sample.pss_mib = kib / 1024;
     sample.x_windows = window.x_window_count();
@@ -924,7 +928,7 @@ int main(int argc, char** argv)
     std::vector<Action> actions = play.actions();
     std::vector<Sample> samples;
     std::optional<Sample> reference;
-    int rests = 0, rests_confirmed = 0;
+    int rests = 0, rests_confirmed = 0, engine_restarts = 0;
     const auto start = Clock::now();
     std::printf("soak: %.1f min of play, the reference after %.0f s; %zu actions a round, then an idle stretch\n",
                 minutes, std::chrono::duration<double>(baseline).count(), actions.size());
@@ -944,10 +948,16 @@ int main(int argc, char** argv)
         const bool rested = play.come_to_rest();
         samples.push_back(idle_stretch(client, window, start));
         rests_confirmed += rested && play.back_to_the_game();
-        const bool is_reference = !reference && Clock::now() - start >= baseline;
+        // A web process that ended by the engine's own fault and came back (the control reloads the
+        // page) brings processes, handles and caches of its own: the figures start again from it.
+        const bool engine_restarted = reference && samples.back().web_processes != reference->web_processes;
+        engine_restarts += engine_restarted;
+        const bool is_reference = engine_restarted || (!reference && Clock::now() - start >= baseline);
         if (is_reference)
             reference = samples.back();
-        print_sample(samples.back(), is_reference ? "  (reference)" : "");
+        print_sample(samples.back(), engine_restarted ? "  (reference again: the web process was started anew)"
+                                     : is_reference   ? "  (reference)"
+                                                      : "");
         // The last round is the one that ends nearest to the run's length.
         const auto now = Clock::now();
         const auto round = now - round_start;
@@ -972,6 +982,7 @@ int main(int argc, char** argv)
         confirmed += action.confirmed;
     }
     std::printf("| idle stretch on the battle report, then back to the game | %d | %d |\n", rests, rests_confirmed);
+    std::printf("\nweb process started anew after the reference: %d times\n", engine_restarts);
     const bool met = report(*reference, samples.back(), samples, long_run ? LongRunMemoryGoal : ShortRunMemoryGoal);
     const bool played = confirmed == done && rests_confirmed == rests;
     if (!played)
