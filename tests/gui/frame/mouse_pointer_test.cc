@@ -131,10 +131,11 @@ TEST_F(ProgramPointer, HoldsOverTheWebViewAndTheImageButtons)
     EXPECT_EQ(gdk_window_get_cursor(view), program);
     EXPECT_EQ(cursor_of(box.关闭按钮1.widget()), program);
 
-    // Off the text the engine sets another cursor; the program's shows all the same.
-    EXPECT_TRUE(hover_until(Point{on_text.x, WebWindow::Area.y + 300}, [&] { return watch.given_own; }));
+    // Off the text the engine sets another cursor; the program's shows all the same. On a busy
+    // machine the engine may set its text cursor once more before it sees the pointer leave.
+    EXPECT_TRUE(hover_until(Point{on_text.x, WebWindow::Area.y + 300},
+                            [&] { return watch.given_own && watch.own != text_cursor; }));
     frame_testing::settle();
-    EXPECT_NE(watch.own, text_cursor);
     EXPECT_EQ(gdk_window_get_cursor(view), program);
 
     Screen::MousePointer(MousePointerValue::Default);
