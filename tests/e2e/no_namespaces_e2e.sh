@@ -4,6 +4,7 @@
 # one notice. The test takes the namespaces away inside a user namespace of its own, where their
 # number may be set to zero; on a machine that offers none at all it runs the program as it is.
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 client=$1
 server=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,23 +19,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits up to $1 tenths of a second for the command to succeed.
-wait_for() {
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 
 confined=()
 if unshare --user true 2>/dev/null; then
   confined=(unshare --user --map-root-user sh -c 'echo 0 >/proc/sys/user/max_user_namespaces && exec "$@"' confine)
 fi
 
-"$server" --log "$log" & server_pid=$!
-wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/8471" || fail "the demo server did not start"
-kill -0 "$server_pid" 2>/dev/null || fail "another program holds the demo server's port"
+start_demo_server "$server" "$log"
 
 "${confined[@]}" "$here/../gui/run_on_own_display.sh" "$client" 2>"$work/client.log" & runner_pid=$!
 wait_for 300 grep -q 'loaded.asp' "$log" || fail "the game page did not finish loading: $(cat "$work/client.log")"

@@ -4,11 +4,11 @@
 # bubblewrap, and the game page still loads inside it. The user is made for the test and removed
 # after it. Exits 77 (skipped) where the test cannot make a user or the machine cannot sandbox.
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 client=$1
 server=$2
 here=$(cd "$(dirname "$0")" && pwd)
 skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -39,16 +39,8 @@ as_user unshare --user true 2>/dev/null ||
   skip "this machine gives ordinary users no user namespaces, so WebKit cannot sandbox web content here"
 as_user test -x "$client" || skip "the user made for the test cannot run $client (a folder on its path is closed)"
 
-# Waits up to $1 tenths of a second for the command to succeed.
-wait_for() {
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 
-"$server" --log "$log" & server_pid=$!
-wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/8471" || fail "the demo server did not start"
-kill -0 "$server_pid" 2>/dev/null || fail "another program holds the demo server's port"
+start_demo_server "$server" "$log"
 
 as_user XDG_RUNTIME_DIR="$home" "$here/../gui/run_on_own_display.sh" "$client" & runner_pid=$!
 web_process() { pgrep -u "$user" -x WebKitWebProces | head -1; }

@@ -4,6 +4,7 @@
 # without a window-manager frame, and the server saw the probe, the game page and the
 # statistics relay, in that order.
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
 client=$1
 server=$2
 work=$(mktemp -d)
@@ -17,17 +18,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits up to $1 tenths of a second for the command to succeed.
-wait_for() {
-  local tenths=$1; shift
-  for _ in $(seq "$tenths"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
 
-"$server" --log "$log" & server_pid=$!
-wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/8471" || fail "the demo server did not start"
+start_demo_server "$server" "$log"
 
 "$client" & client_pid=$!
 visible_window() { xdotool search --all --onlyvisible --pid "$client_pid" --name '^Varnok$'; }
