@@ -12,6 +12,8 @@
 //
 // Usage: soak_bench CLIENT DEMO_SERVER [MINUTES]; exits 1 when a goal is missed or the play went
 // wrong, 2 when it cannot start. It needs a display of its own: the play moves the pointer.
+#include "ProcessTree.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,7 +25,6 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,13 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
+
+using bench::pss_kib;
+using bench::process_tree;
+using bench::read_text;
+using bench::spawn;
+using bench::stat_fields;
+using bench::stop;
 
 constexpr auto PauseBetweenActions = 3s;
 // An idle stretch begins once the page at rest has drawn itself; the counts come after a longer
@@ -70,71 +78,7 @@ const std::string ReportPage = "/softmain/wd/quiet.asp";
 
 // ---- The process tree -----------------------------------------------------------------------
 
-pid_t spawn(const std::vector<std::string>& command)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        setpgid(0, 0);
-        // The server and the client end with the benchmark, however it ends.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    setpgid(pid, pid);
-    return pid;
-}
-
-void stop(pid_t pid)
-{
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
 bool running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
-
-std::string read_text(const std::string& path)
-{
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// The fields of /proc/PID/stat after the command's name, which may hold spaces.
-std::vector<std::string> stat_fields(pid_t pid)
-{
-    const std::string text = read_text("/proc/" + std::to_string(pid) + "/stat");
-    const auto close = text.rfind(')');
-    if (close == std::string::npos)
-        return {};
-    std::istringstream rest(text.substr(close + 2));
-    std::vector<std::string> fields;
-    for (std::string field; rest >> field;)
-        fields.push_back(field);
-    return fields;
-}
-
-std::vector<pid_t> process_tree(pid_t root)
-{
-    std::map<pid_t, pid_t> parents;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
-            const pid_t pid = std::atoi(entry->d_name);
-            const auto fields = stat_fields(pid);
-            if (pid > 0 && fields.size() > 1)
-                parents[pid] = std::atoi(fields[1].c_str());
-        }
-        closedir(proc);
-    }
-    std::vector<pid_t> tree{root};
-    for (std::size_t index = 0; index < tree.size(); ++index)
-        for (const auto& [pid, parent] : parents)
-            if (parent == tree[index])
-                tree.push_back(pid);
-    return tree;
-}
 
 // User and system time of each process of the tree, in clock ticks.
 std::map<pid_t, long long> cpu_ticks(pid_t root)
@@ -157,15 +101,6 @@ int entry_count(const std::string& path)
         closedir(dir);
     }
     return count;
-}
-
-double pss_kib(pid_t pid)
-{
-    std::istringstream rollup(read_text("/proc/" + std::to_string(pid) + "/smaps_rollup"));
-    for (std::string line; std::getline(rollup, line);)
-        if (line.starts_with("Pss:"))
-            return std::atof(line.c_str() + 4);
-    return 0;
 }
 
 // ---- The demo server's request log ------------------------------------------------------------

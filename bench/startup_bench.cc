@@ -2,6 +2,8 @@
 // reference (one window, one web view, the same page) as often, and reports medians of the time
 // from start to the window being mapped and to the game page's load event (the client's figures
 // less its mandated 2000 ms wait), and the memory (PSS of the whole process tree) 5 s after load.
+#include "ProcessTree.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -9,11 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -25,33 +25,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using bench::spawn;
+using bench::stop;
+
 struct Run {
     double mapped_ms = 0;
     double loaded_ms = 0;
     double pss_mib = 0;
 };
-
-pid_t spawn(const std::vector<std::string>& command)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        setpgid(0, 0);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    setpgid(pid, pid);
-    return pid;
-}
-
-void stop(pid_t pid)
-{
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
 
 std::size_t line_count(const std::string& path)
 {
@@ -70,51 +51,14 @@ bool beacon_logged(const std::string& path, std::size_t skip)
     return false;
 }
 
-std::vector<pid_t> process_tree(pid_t root)
-{
-    std::map<pid_t, pid_t> parents;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
-            const pid_t pid = std::atoi(entry->d_name);
-            if (pid <= 0)
-                continue;
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-            const auto close = text.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            std::istringstream rest(text.substr(close + 2));
-            char state;
-            pid_t parent;
-            rest >> state >> parent;
-            parents[pid] = parent;
-        }
-        closedir(proc);
-    }
-    std::vector<pid_t> tree{root};
-    for (std::size_t index = 0; index < tree.size(); ++index)
-        for (const auto& [pid, parent] : parents)
-            if (parent == tree[index])
-                tree.push_back(pid);
-    return tree;
-}
-
 double pss_mib(pid_t root)
 {
     double kib = 0;
-    for (pid_t pid : process_tree(root)) {
-        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        std::string line;
-        while (std::getline(rollup, line))
-            if (line.starts_with("Pss:")) {
-                kib += std::atof(line.c_str() + 4);
-                break;
-            }
-    }
+    for (pid_t pid : bench::process_tree(root))
+        kib += bench::pss_kib(pid);
     return kib / 1024;
 }
 
-// Waits for the first window mapped on the screen after the start; false past the deadline.
 bool wait_for_map(Display* display, Clock::time_point deadline)
 {
     while (Clock::now() < deadline) {

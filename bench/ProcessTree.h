@@ -1,0 +1,25 @@
+#pragma once
+// The benchmarks' view of the programs they start: each in a process group of its own, and the
+// tree of processes below it as /proc shows it.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Starts the command (a path and its arguments) in a process group of its own; it ends with the
+// benchmark, however the benchmark ends.
+pid_t spawn(const std::vector<std::string>& command);
+// Kills the process group and reaps its leader.
+void stop(pid_t pid);
+
+std::string read_text(const std::string& path);
+// The fields of /proc/PID/stat after the command's name, which may hold spaces.
+std::vector<std::string> stat_fields(pid_t pid);
+// The process and every process below it.
+std::vector<pid_t> process_tree(pid_t root);
+// The proportional set size of one process, in KiB.
+double pss_kib(pid_t pid);
+
+}  // namespace bench
