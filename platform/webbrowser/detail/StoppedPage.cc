@@ -1,23 +1,20 @@
 #include "platform/webbrowser/detail/StoppedPage.h"
 
+#include <glib.h>
+
 namespace web::detail {
+
+namespace {
 
 std::string html_escape(const std::string& text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char character : text) {
-        switch (character) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&#39;"; break;
-        default: escaped += character; break;
-        }
-    }
-    return escaped;
+    gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+    std::string result(escaped);
+    g_free(escaped);
+    return result;
 }
+
+}  // namespace
 
 std::string stopped_page_html(const std::string& page_address)
 {

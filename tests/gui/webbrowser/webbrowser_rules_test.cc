@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ReloadBudgetRule,
 TEST(StoppedPage, EscapesTheAddressAndTellsHowToReload)
 {
     const std::string html = web::detail::stopped_page_html("http://h/p?a=1&b=<script>\"'");
-    EXPECT_NE(html.find("http://h/p?a=1&amp;b=&lt;script&gt;&quot;&#39;"), std::string::npos);
+    EXPECT_NE(html.find("http://h/p?a=1&amp;b=&lt;script&gt;&quot;&apos;"), std::string::npos);
     EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_NE(html.find("请点击“刷新游戏”重新载入"), std::string::npos);
     EXPECT_NE(html.find("The game page stopped. Press 刷新游戏 to reload."), std::string::npos);
