@@ -1,5 +1,6 @@
 #include "platform/win32/CodePage.h"
 
+#include <glib.h>
 #include <iconv.h>
 #include <langinfo.h>
 
@@ -44,46 +45,31 @@ std::string ascii_to_text(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
-// The length of the well-formed UTF-8 character at the start of the bytes, or 0 when none
-// starts there: a stray continuation byte, an overlong form, a surrogate, a code past U+10FFFF
-// or a sequence cut short.
-std::size_t utf8_character_length(const std::uint8_t* bytes, std::size_t left)
+// Text already in UTF-8 is checked by GLib, which replaces each byte that does not start a
+// well-formed character (also overlong forms, surrogates and codes past U+10FFFF, which glibc's
+// converter lets through). GLib counts a NUL byte as invalid, yet it is a character of every
+// character set here, so the runs between NUL bytes are checked one by one and the NULs stay.
+void append_valid_utf8(std::string& text, std::string_view run)
 {
-    const std::uint8_t lead = bytes[0];
-    if (lead < 0x80)
-        return 1;
-    const std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    if (length == 0 || length > left)
-        return 0;
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t next = 1; next < length; ++next) {
-        if ((bytes[next] & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (bytes[next] & 0x3F);
-    }
-    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
+    if (run.empty())
+        return;
+    gchar* valid = g_utf8_make_valid(run.data(), static_cast<gssize>(run.size()));
+    text += valid;
+    g_free(valid);
 }
 
-// glibc's converter from UTF-8 lets four-byte forms past U+10FFFF through unchanged, so text
-// already in UTF-8 is checked here instead.
 std::string utf8_to_text(const std::vector<std::uint8_t>& bytes)
 {
+    std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string text;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t length = utf8_character_length(bytes.data() + at, bytes.size() - at);
-        if (length == 0) {
-            text += ReplacementCharacter;
-            ++at;
-            continue;
-        }
-        text.append(reinterpret_cast<const char*>(bytes.data() + at), length);
-        at += length;
+    for (;;) {
+        const std::size_t nul = rest.find('\0');
+        append_valid_utf8(text, rest.substr(0, nul));
+        if (nul == std::string_view::npos)
+            return text;
+        text += '\0';
+        rest.remove_prefix(nul + 1);
     }
-    return text;
 }
 
 bool is_utf8_codeset(std::string_view codeset) { return codeset == "UTF-8" || codeset == "utf8" || codeset == "UTF8"; }

@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Conversion{"HighBytesInTheCLocale", "C", "\xffok\x80", Replacement + "ok" + Replacement},
                     Conversion{"ChineseInTheCLocale", "C", "中", repeated(Replacement, 3)},
                     Conversion{"ChineseInUtf8", "C.UTF-8", "中文ok", "中文ok"},
+                    Conversion{"NulBytesStayInUtf8", "C.UTF-8", "\0o\0\xffk\0"s, "\0o\0"s + Replacement + "k\0"s},
                     Conversion{"InvalidByteInUtf8", "C.UTF-8", "o\xffk", "o" + Replacement + "k"},
                     Conversion{"UnfinishedAtTheEnd", "C.UTF-8", "ok\xe4\xb8", "ok" + repeated(Replacement, 2)},
                     Conversion{"LongerThanOneBuffer", "C.UTF-8", repeated("中\xff", 3000),
