@@ -15,7 +15,6 @@ namespace forms::Application {
 namespace {
 
 std::unique_ptr<Gtk::Main> g_main;
-int g_exit_code = 0;
 
 // Standard controls are laid out at the sizes of classic desktop controls (a button 20 pixels
 // high), so the toolkit's roomy default padding is trimmed.
@@ -79,13 +78,7 @@ bool Initialize(int& argc, char**& argv)
 int Run()
 {
     Gtk::Main::run();
-    return g_exit_code;
-}
-
-void Quit(int exit_code)
-{
-    g_exit_code = exit_code;
-    Gtk::Main::quit();
+    return 0;
 }
 
 }  // namespace forms::Application
