@@ -2,8 +2,6 @@
 # AppStream metainfo) and describes its Debian package for CPack.
 include(GNUInstallDirs)
 
-set(VARNOK_APP_ID io.github.varnok.Varnok)
-
 install(TARGETS varnok RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/${VARNOK_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -3,10 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/main.h>
+#include <gtkmm/application.h>
 #include <gtkmm/stylecontext.h>
-
-#include <memory>
 
 extern "C" void varnok_register_resource(void);
 
@@ -14,7 +12,7 @@ namespace forms::Application {
 
 namespace {
 
-std::unique_ptr<Gtk::Main> g_main;
+Glib::RefPtr<Gtk::Application> g_application;
 
 // Standard controls are laid out at the sizes of classic desktop controls (a button 20 pixels
 // high), so the toolkit's roomy default padding is trimmed.
@@ -69,7 +67,9 @@ bool Initialize(int& argc, char**& argv)
     install_song_face_aliases();
     if (!gtk_init_check(&argc, &argv))
         return false;
-    g_main = std::make_unique<Gtk::Main>(argc, argv);
+    // Several copies of the program may run at once, each with its own window.
+    g_application = Gtk::Application::create(argc, argv, VARNOK_APP_ID, Gio::APPLICATION_NON_UNIQUE);
+    g_application->register_application();
     varnok_register_resource();
     install_compact_style();
     return true;
@@ -77,8 +77,11 @@ bool Initialize(int& argc, char**& argv)
 
 int Run()
 {
-    Gtk::Main::run();
-    return 0;
+    // The program ends when its form unloads, not when the toolkit counts no window of the
+    // application, so the application holds itself for the whole run. The command line was
+    // read by the toolkit already.
+    g_application->signal_activate().connect([] { g_application->hold(); });
+    return g_application->run(0, nullptr);
 }
 
 }  // namespace forms::Application
