@@ -93,21 +93,18 @@ void Control::ZOrder() { m_parent.bring_to_front(*this); }
 void Control::ForeColor(Color color)
 {
     m_fore_color = color;
-    m_has_fore_color = true;
     apply_style();
 }
 
 void Control::BackColor(Color color)
 {
     m_back_color = color;
-    m_has_back_color = true;
     apply_style();
 }
 
 void Control::SetFont(const Font& font)
 {
     m_font = font;
-    m_has_font = true;
     apply_style();
 }
 
@@ -119,16 +116,16 @@ void Control::apply_style()
 {
     std::ostringstream css;
     css << "* {";
-    if (m_has_fore_color)
-        css << " color: " << css_color(m_fore_color) << ";";
-    if (m_has_back_color)
-        css << " background-color: " << css_color(m_back_color) << "; background-image: none;";
-    if (m_has_font) {
-        if (!m_font.name.empty())
-            css << " font-family: \"" << m_font.name << "\";";
-        if (m_font.size_points > 0)
-            css << " font-size: " << m_font.size_points << "pt;";
-        css << " font-weight: " << m_font.weight << ";";
+    if (m_fore_color)
+        css << " color: " << css_color(*m_fore_color) << ";";
+    if (m_back_color)
+        css << " background-color: " << css_color(*m_back_color) << "; background-image: none;";
+    if (m_font) {
+        if (!m_font->name.empty())
+            css << " font-family: \"" << m_font->name << "\";";
+        if (m_font->size_points > 0)
+            css << " font-size: " << m_font->size_points << "pt;";
+        css << " font-weight: " << m_font->weight << ";";
     }
     css << " }";
     auto context = m_widget.get_style_context();

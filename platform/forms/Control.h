@@ -4,6 +4,7 @@
 #include "platform/forms/Units.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Gtk { class Widget; }
@@ -45,7 +46,8 @@ public:
 
     void ForeColor(Color color);
     void BackColor(Color color);
-    Color BackColor() const { return m_back_color; }
+    // Black until a colour is set.
+    Color BackColor() const { return m_back_color.value_or(Color{}); }
     void SetFont(const Font& font);
     void ToolTipText(const std::string& text);
 
@@ -67,12 +69,10 @@ private:
     Gtk::Widget& m_widget;
     int m_tab_index;
     double m_left, m_top, m_width, m_height;
-    Color m_back_color{};
-    bool m_has_back_color = false;
-    Color m_fore_color{};
-    bool m_has_fore_color = false;
-    Font m_font;
-    bool m_has_font = false;
+    // Each is left to the theme until set.
+    std::optional<Color> m_back_color;
+    std::optional<Color> m_fore_color;
+    std::optional<Font> m_font;
     struct Style;
     std::unique_ptr<Style> m_style;
 };
