@@ -27,6 +27,6 @@ void GameBox::IE_NewWindow(const std::string& URL, long, const std::string&, con
     if (opens_outside_the_box(URL))
         return;
     Processed = true;
-    if (is_web_address(URL))
+    if (has_web_scheme(URL))
         WebBrowser1.Navigate(URL);
 }

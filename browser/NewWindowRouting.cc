@@ -26,7 +26,7 @@ bool opens_outside_the_box(std::string_view url)
            contains(url, settings::OwnSiteKeyword);
 }
 
-bool is_web_address(std::string_view url)
+bool has_web_scheme(std::string_view url)
 {
     return starts_with_ignoring_case(url, "http://") || starts_with_ignoring_case(url, "https://");
 }

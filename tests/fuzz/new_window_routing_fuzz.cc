@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!silences_alerts(text) || silences_alerts(surrounded));
 
     const std::string upper = upper_case_ascii(text);
-    require(is_web_address(text) == is_web_address(upper));
-    require(is_web_address(text) == (starts_with(upper, "HTTP://") || starts_with(upper, "HTTPS://")));
-    require(!is_web_address(surrounded));
+    require(has_web_scheme(text) == has_web_scheme(upper));
+    require(has_web_scheme(text) == (starts_with(upper, "HTTP://") || starts_with(upper, "HTTPS://")));
+    require(!has_web_scheme(surrounded));
     return 0;
 }

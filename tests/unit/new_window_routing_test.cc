@@ -23,7 +23,7 @@ class NewWindowAddress : public ::testing::TestWithParam<Address> {};
 TEST_P(NewWindowAddress, IsRoutedByItsKeywordsAndScheme)
 {
     EXPECT_EQ(opens_outside_the_box(GetParam().url), GetParam().outside);
-    EXPECT_EQ(is_web_address(GetParam().url), GetParam().web);
+    EXPECT_EQ(has_web_scheme(GetParam().url), GetParam().web);
 }
 
 INSTANTIATE_TEST_SUITE_P(NewWindowRouting, NewWindowAddress,

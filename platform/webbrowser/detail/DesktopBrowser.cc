@@ -16,7 +16,7 @@ void on_launched(GObject*, GAsyncResult* result, gpointer)
 
 }  // namespace
 
-bool is_web_address(const std::string& url)
+bool is_web_address_with_host(const std::string& url)
 {
     GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
     if (!uri)
@@ -30,7 +30,7 @@ bool is_web_address(const std::string& url)
 
 bool open_in_desktop_browser(const std::string& url)
 {
-    if (!is_web_address(url))
+    if (!is_web_address_with_host(url))
         return false;
     g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, &on_launched, nullptr);
     return true;

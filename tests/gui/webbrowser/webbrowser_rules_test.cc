@@ -20,7 +20,7 @@ class WebAddress : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(WebAddress, OnlyHttpAndHttpsWithAHostLeave)
 {
-    EXPECT_EQ(web::detail::is_web_address(GetParam().url), GetParam().web) << GetParam().url;
+    EXPECT_EQ(web::detail::is_web_address_with_host(GetParam().url), GetParam().web) << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, WebAddress,
