@@ -9,7 +9,7 @@ namespace web {
 
 namespace {
 
-const Page& live_page(const std::shared_ptr<Page>& page)
+const detail::Page& live_page(const std::shared_ptr<detail::Page>& page)
 {
     if (!page)
         throw DocumentError("there is no document");
@@ -17,7 +17,7 @@ const Page& live_page(const std::shared_ptr<Page>& page)
 }
 
 // Paths are built from the model's own member names only, never from page or caller text.
-void require_object(const std::shared_ptr<Page>& page, const std::string& path)
+void require_object(const std::shared_ptr<detail::Page>& page, const std::string& path)
 {
     live_page(page).evaluate_in_control_world("(function () { if ((" + path +
                                               ") == null) throw new Error('missing object'); return true; })()");
@@ -48,7 +48,7 @@ std::string Element::outerHTML() const
 
 void Window::execScript(const std::string& code, const std::string& language) const
 {
-    const Page& page = live_page(m_page);
+    const detail::Page& page = live_page(m_page);
     if (!equals_ignoring_case(language, "javascript"))
         throw DocumentError("unsupported script language");
     page.run_in_page_world(code);

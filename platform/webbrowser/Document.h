@@ -11,7 +11,9 @@ struct DocumentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+namespace detail {
 class Page;  // the live page behind the model, shared by the browser control and its documents
+}
 class Document;
 
 class Element {
@@ -21,8 +23,8 @@ public:
 
 private:
     friend class Document;
-    Element(std::shared_ptr<Page> page, std::string path) : m_page(std::move(page)), m_path(std::move(path)) {}
-    std::shared_ptr<Page> m_page;
+    Element(std::shared_ptr<detail::Page> page, std::string path) : m_page(std::move(page)), m_path(std::move(path)) {}
+    std::shared_ptr<detail::Page> m_page;
     std::string m_path;  // the script expression that reaches the element
 };
 
@@ -34,8 +36,8 @@ public:
 
 private:
     friend class Document;
-    explicit Window(std::shared_ptr<Page> page) : m_page(std::move(page)) {}
-    std::shared_ptr<Page> m_page;
+    explicit Window(std::shared_ptr<detail::Page> page) : m_page(std::move(page)) {}
+    std::shared_ptr<detail::Page> m_page;
 };
 
 // A document reached through the control. An empty document fails every access.
@@ -50,8 +52,8 @@ public:
 private:
     friend class Element;
     friend class WebBrowser;
-    Document(std::shared_ptr<Page> page, std::string path) : m_page(std::move(page)), m_path(std::move(path)) {}
-    std::shared_ptr<Page> m_page;
+    Document(std::shared_ptr<detail::Page> page, std::string path) : m_page(std::move(page)), m_path(std::move(path)) {}
+    std::shared_ptr<detail::Page> m_page;
     std::string m_path;
 };
 

@@ -149,7 +149,7 @@ struct WebBrowser::Impl {
     static void on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
     static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
 
-    std::shared_ptr<Page> page;
+    std::shared_ptr<detail::Page> page;
     // The toolkit's wrapper of the view. Glib::wrap of a widget that is not floating gives a
     // managed wrapper that holds no reference of its own: it lives exactly as long as the C view,
     // whose references are the page's and the container's.
@@ -164,12 +164,12 @@ struct WebBrowser::Impl {
 };
 
 WebBrowser::Impl::Impl()
-    : page(std::make_shared<Page>(create_view())), widget(Glib::wrap(GTK_WIDGET(page->view())))
+    : page(std::make_shared<detail::Page>(create_view())), widget(Glib::wrap(GTK_WIDGET(page->view())))
 {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view());
     WebKitUserScript* script = webkit_user_script_new_for_world(
         navigate_report_script().c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, Page::ControlWorld, nullptr, nullptr);
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, detail::Page::ControlWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 }
@@ -198,7 +198,7 @@ void WebBrowser::Impl::connect_engine_signals()
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(web_view);
     const std::string message_signal = std::string("script-message-received::") + NavigateMessage;
     g_signal_connect(content, message_signal.c_str(), G_CALLBACK(&Impl::on_navigate_message), this);
-    webkit_user_content_manager_register_script_message_handler_in_world(content, NavigateMessage, Page::ControlWorld);
+    webkit_user_content_manager_register_script_message_handler_in_world(content, NavigateMessage, detail::Page::ControlWorld);
 }
 
 // The view can outlive the control while a document taken from it is still held.
@@ -206,7 +206,7 @@ void WebBrowser::Impl::disconnect_engine_signals()
 {
     WebKitWebView* web_view = view();
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(web_view);
-    webkit_user_content_manager_unregister_script_message_handler_in_world(content, NavigateMessage, Page::ControlWorld);
+    webkit_user_content_manager_unregister_script_message_handler_in_world(content, NavigateMessage, detail::Page::ControlWorld);
     g_signal_handlers_disconnect_by_data(content, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_context(web_view), this);
     g_signal_handlers_disconnect_by_data(web_view, this);

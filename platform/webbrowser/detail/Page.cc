@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace web {
+namespace web::detail {
 
 namespace {
 
@@ -49,7 +49,7 @@ gboolean on_deadline(gpointer passed)
 // passes; the deadline's own timer wakes the loop, so the wait always ends.
 ScriptAnswer run_script(WebKitWebView* view, const std::string& script, const char* world_name)
 {
-    const detail::ObjectRef<GCancellable> cancellable(g_cancellable_new());
+    const ObjectRef<GCancellable> cancellable(g_cancellable_new());
     auto answer = std::make_shared<ScriptAnswer>();
     webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), world_name, nullptr,
                                         cancellable.get(), &on_script_finished,
@@ -69,7 +69,7 @@ ScriptAnswer run_script(WebKitWebView* view, const std::string& script, const ch
 
 }  // namespace
 
-Page::Page(detail::ObjectRef<WebKitWebView> view) : m_view(std::move(view)) {}
+Page::Page(ObjectRef<WebKitWebView> view) : m_view(std::move(view)) {}
 
 // A script whose last value cannot be brought over from the page (a function, an element) has
 // still run, which is all that is asked here.
@@ -88,4 +88,4 @@ std::string Page::evaluate_in_control_world(const std::string& expression) const
     return answer.text;
 }
 
-}  // namespace web
+}  // namespace web::detail

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-namespace web {
+namespace web::detail {
 
 // The live web view behind a browser control, shared with the documents reached through it, and
 // the synchronous script runner of the document model. A script waits for its answer in a nested
@@ -17,7 +17,7 @@ public:
     static constexpr const char* ControlWorld = "varnok";
     static constexpr std::chrono::milliseconds AnswerDeadline{2000};
 
-    explicit Page(detail::ObjectRef<WebKitWebView> view);
+    explicit Page(ObjectRef<WebKitWebView> view);
 
     WebKitWebView* view() const { return m_view.get(); }
 
@@ -34,8 +34,8 @@ public:
     std::string evaluate_in_control_world(const std::string& expression) const;
 
 private:
-    detail::ObjectRef<WebKitWebView> m_view;
+    ObjectRef<WebKitWebView> m_view;
     bool m_has_document = false;
 };
 
-}  // namespace web
+}  // namespace web::detail

@@ -225,8 +225,8 @@ TEST_F(WebBrowserTest, AScriptThatNeverAnswersFailsAtTheDeadline)
     EXPECT_THROW(host.browser.document().parentWindow().execScript("while (true) {}", "javascript"),
                  web::DocumentError);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, web::Page::AnswerDeadline);
-    EXPECT_LT(waited, web::Page::AnswerDeadline + 3s);
+    EXPECT_GE(waited, web::detail::Page::AnswerDeadline);
+    EXPECT_LT(waited, web::detail::Page::AnswerDeadline + 3s);
     // The page's engine is still busy with the script; it is stopped rather than left spinning.
     webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(host.browser.widget().gobj()));
 }
