@@ -4,6 +4,7 @@
 #include "mainwindow/GameBox.h"
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/Timing.h"
 
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
@@ -17,21 +18,6 @@
 
 using namespace std::chrono_literals;
 using gui_testing::Box;
-
-namespace {
-
-double seconds_since_midnight()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const double fraction =
-        std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(seconds);
-    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + fraction;
-}
-
-}  // namespace
 
 TEST(Startup, BothServersDownShowOneMessageThenTheWindow)
 {
@@ -80,7 +66,7 @@ TEST(Startup, BothServersDownShowOneMessageThenTheWindow)
     const std::string prefix = "wd/qlbzmain.asp?t=";
     ASSERT_EQ(address.substr(0, prefix.size()), prefix) << address;
     const double time_value = std::strtod(address.c_str() + prefix.size(), nullptr);
-    EXPECT_NEAR(time_value, seconds_since_midnight(), 10.0);
+    EXPECT_NEAR(time_value, test_support::seconds_since_local_midnight(), 10.0);
 }
 
 // The layout read back from the real widgets at the start size.

@@ -3,6 +3,7 @@
 // (silence, a cut-off body, endless bytes) are as real as well-behaved ones.
 #include "platform/http/WinHttpRequest.h"
 #include "startup/入口函数.h"
+#include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
 
@@ -220,16 +221,7 @@ double elapsed_ms(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double seconds_since_local_midnight()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t whole_seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&whole_seconds, &local);
-    const auto fraction = now - std::chrono::system_clock::from_time_t(whole_seconds);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           std::chrono::duration<double>(fraction).count();
-}
+using test_support::seconds_since_local_midnight;
 
 // The time text of a probe target "/softmain/net.asp?TIME"; the tests run in the C locale.
 double probe_seconds(const std::string& target)

@@ -1,4 +1,5 @@
 #include "startup/TimeText.h"
+#include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SingleText{"ExponentWithoutTrailingZeros", 20000000.0f, ",", "2E+07"}),
     [](const testing::TestParamInfo<SingleText>& info) { return std::string(info.param.name); });
 
-double seconds_since_local_midnight()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t whole_seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&whole_seconds, &local);
-    const auto fraction = now - std::chrono::system_clock::from_time_t(whole_seconds);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           std::chrono::duration<double>(fraction).count();
-}
+using test_support::seconds_since_local_midnight;
 
 // The tests run in the C locale, whose decimal separator is the point.
 double seconds_of(const std::string& time_text)

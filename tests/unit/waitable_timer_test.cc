@@ -1,5 +1,6 @@
 #include "platform/forms/DoEvents.h"
 #include "platform/win32/WaitableTimer.h"
+#include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
 
@@ -29,53 +30,8 @@ using win32::HANDLE;
 constexpr std::int64_t units_per_millisecond = 10000;
 constexpr std::int64_t unix_epoch_in_units = 116444736000000000;
 
-class Stopwatch {
-public:
-    std::int64_t elapsed_ms() const
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
-            .count();
-    }
-
-private:
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-};
-
-// Runs an action once on the default main context: at the next idle moment (delay 0) or after a
-// delay. A source that has not run by the end of the object's scope is removed.
-class ScheduledAction {
-public:
-    explicit ScheduledAction(unsigned delay_ms, std::function<void()> action = {})
-        : m_action(std::move(action)),
-          m_source(delay_ms == 0 ? g_idle_add(&ScheduledAction::fire, this)
-                                 : g_timeout_add(delay_ms, &ScheduledAction::fire, this))
-    {
-    }
-    ScheduledAction(const ScheduledAction&) = delete;
-    ScheduledAction& operator=(const ScheduledAction&) = delete;
-    ~ScheduledAction()
-    {
-        if (m_source != 0)
-            g_source_remove(m_source);
-    }
-
-    bool ran() const { return m_ran; }
-
-private:
-    static gboolean fire(gpointer self)
-    {
-        auto& scheduled = *static_cast<ScheduledAction*>(self);
-        scheduled.m_source = 0;
-        scheduled.m_ran = true;
-        if (scheduled.m_action)
-            scheduled.m_action();
-        return G_SOURCE_REMOVE;
-    }
-
-    std::function<void()> m_action;
-    unsigned m_source;
-    bool m_ran = false;
-};
+using test_support::ScheduledAction;
+using test_support::Stopwatch;
 
 // A timer handle for one test, closed at its end.
 class TestTimer {
