@@ -69,9 +69,11 @@ LoopbackServer::~LoopbackServer()
     g_main_context_unref(m_context);
 }
 
-std::string LoopbackServer::base_url() const
+std::string LoopbackServer::base_url() const { return url("/"); }
+
+std::string LoopbackServer::url(const std::string& path) const
 {
-    return "http://" + m_address + ":" + std::to_string(m_port) + "/";
+    return "http://" + m_address + ":" + std::to_string(m_port) + path;
 }
 
 void LoopbackServer::handle(const std::string& path, Handler handler)
@@ -79,12 +81,17 @@ void LoopbackServer::handle(const std::string& path, Handler handler)
     add_route(path, {Behaviour::Answer, std::move(handler), {}});
 }
 
+void LoopbackServer::serve(const std::string& path, LoopbackResponse response)
+{
+    handle(path, [response = std::move(response)](const LoopbackRequest&, LoopbackResponse& answer) {
+        answer = response;
+    });
+}
+
 void LoopbackServer::serve(const std::string& path, unsigned status, const std::string& content_type,
                            const std::string& body)
 {
-    handle(path, [=](const LoopbackRequest&, LoopbackResponse& response) {
-        response = {status, content_type, body};
-    });
+    serve(path, LoopbackResponse{status, content_type, body, {}});
 }
 
 void LoopbackServer::hold(const std::string& path)
@@ -191,16 +198,20 @@ void LoopbackServer::answer(SoupServerMessage* message)
         return;
     }
 
-    LoopbackResponse response{404, "text/plain", "not found"};
+    LoopbackResponse response{404, "text/plain", "not found", {}};
     if (route.handler) {
         response = LoopbackResponse{};
         try {
             route.handler(request, response);
         } catch (const std::exception& failure) {
             ADD_FAILURE() << "handler for " << request.path << " threw: " << failure.what();
-            response = {500, "text/plain", failure.what()};
+            response = {500, "text/plain", failure.what(), {}};
         }
     }
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+    soup_message_headers_replace(headers, "Cache-Control", "no-store");
+    for (const auto& [name, value] : response.headers)
+        soup_message_headers_replace(headers, name.c_str(), value.c_str());
     soup_server_message_set_status(message, response.status, nullptr);
     soup_server_message_set_response(message, response.content_type.c_str(), SOUP_MEMORY_COPY,
                                      response.body.data(), response.body.size());

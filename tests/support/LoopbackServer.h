@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -27,11 +28,15 @@ struct LoopbackResponse {
     unsigned status = 200;
     std::string content_type = "text/plain";
     std::string body;
+    // Headers beside the ones every answer carries, as name and value.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 // An HTTP server for tests on a loopback address, run by a SoupServer on its own thread and
 // main context, so that the test's thread may block in synchronous calls while it serves.
 // Paths are matched exactly; the query is not part of the match; an unknown path gets a 404.
+// Every answer says "Cache-Control: no-store": a test may change what a path serves, and a
+// browser must ask again rather than show what it kept.
 class LoopbackServer {
 public:
     using Handler = std::function<void(const LoopbackRequest&, LoopbackResponse&)>;
@@ -46,10 +51,14 @@ public:
     unsigned port() const { return m_port; }
     // "http://ADDRESS:PORT/"
     std::string base_url() const;
+    // The full address of a path ("/page.html") on this server.
+    std::string url(const std::string& path) const;
 
     // The handler runs on the server's thread.
     void handle(const std::string& path, Handler handler);
+    void serve(const std::string& path, LoopbackResponse response);
     void serve(const std::string& path, unsigned status, const std::string& content_type, const std::string& body);
+    void serve_html(const std::string& path, const std::string& body) { serve(path, 200, "text/html", body); }
     // Accepts the request and never answers it; its connection is closed at stop().
     void hold(const std::string& path);
     // Writes these bytes as the whole answer and closes the connection: a body cut short, a

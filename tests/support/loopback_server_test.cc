@@ -1,5 +1,5 @@
-// Proves the loopback test server: routes, request log, held requests and raw answers, seen
-// from a plain socket client so that nothing of the server's own HTTP stack judges it.
+// Proves the loopback test server: routes, headers, request log, held requests and raw answers,
+// seen from a plain socket client so that nothing of the server's own HTTP stack judges it.
 
 #include "tests/support/LoopbackServer.h"
 
@@ -109,6 +109,35 @@ TEST(LoopbackServer, AnswersByPathAndLogsRequestsInOrder)
     const std::vector<std::string> expected{"GET /softmain/net.asp?45296.13", "GET /echo?a=1&b=2", "GET /echo",
                                             "GET /softmain/net.asp/"};
     EXPECT_EQ(server.requests(), expected);
+}
+
+TEST(LoopbackServer, EveryAnswerForbidsCachingAndCarriesTheHeadersOfItsPath)
+{
+    LoopbackServer server;
+    EXPECT_EQ(server.url("/page.html"), "http://127.0.0.1:" + std::to_string(server.port()) + "/page.html");
+    server.serve_html("/page.html", "<p>page</p>");
+    server.serve("/protected", {401, "text/html", "refused", {{"WWW-Authenticate", "Basic realm=\"game\""}}});
+
+    struct Case {
+        std::string target;
+        std::string status_line;
+        std::vector<std::string> header_lines;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"/page.html", "HTTP/1.1 200", {"Content-Type: text/html"}, "\r\n\r\n<p>page</p>"},
+        {"/protected", "HTTP/1.1 401", {"WWW-Authenticate: Basic realm=\"game\""}, "\r\n\r\nrefused"},
+        {"/missing", "HTTP/1.1 404", {}, "\r\n\r\nnot found"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.target);
+        const std::string reply = fetch(server, "127.0.0.1", test.target);
+        EXPECT_TRUE(reply.starts_with(test.status_line)) << reply;
+        EXPECT_NE(reply.find("\r\nCache-Control: no-store\r\n"), std::string::npos) << reply;
+        for (const std::string& line : test.header_lines)
+            EXPECT_NE(reply.find("\r\n" + line + "\r\n"), std::string::npos) << line << " in " << reply;
+        EXPECT_TRUE(reply.ends_with(test.body)) << reply;
+    }
 }
 
 TEST(LoopbackServer, HeldRequestGetsNoAnswerAndItsConnectionClosesAtStop)

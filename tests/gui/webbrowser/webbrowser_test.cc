@@ -5,7 +5,6 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RecordingDesktop.h"
 #include "platform/webbrowser/detail/Page.h"
-#include "tests/gui/webbrowser/PageServer.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -88,7 +87,7 @@ protected:
         })) << url;
     }
 
-    PageServer server;
+    test_support::LoopbackServer server;
     BrowserHost host;
     EventLog log{host.browser};
 };
@@ -210,7 +209,7 @@ TEST_F(WebBrowserTest, BeforeAnyNavigationTheDocumentIsEmptyAndFailsEveryAccess)
 TEST_F(WebBrowserTest, AMissingObjectInTheChainFails)
 {
     // An XML document has no focused element.
-    server.serve("/data.xml", {200, "application/xml", "<?xml version=\"1.0\"?><root><item/></root>", ""});
+    server.serve("/data.xml", 200, "application/xml", "<?xml version=\"1.0\"?><root><item/></root>");
     host.browser.Navigate(server.url("/data.xml"));
     ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
     EXPECT_THROW(host.browser.document().activeElement(), web::DocumentError);
@@ -341,8 +340,8 @@ TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesReachTheDesktopsBrowser)
 
 TEST_F(WebBrowserTest, WhileSilentAnAuthenticationRequestGetsTheRefusalPageWithoutAPrompt)
 {
-    server.serve("/protected.html",
-                 {401, "text/html", "<html><body>login refused</body></html>", "WWW-Authenticate: Basic realm=\"game\""});
+    server.serve("/protected.html", {401, "text/html", "<html><body>login refused</body></html>",
+                                     {{"WWW-Authenticate", "Basic realm=\"game\""}}});
     EXPECT_FALSE(host.browser.Silent());
     host.browser.Silent(true);
     EXPECT_TRUE(host.browser.Silent());
@@ -428,8 +427,9 @@ TEST_F(WebBrowserTest, WhileSilentPrintingIsRefusedWithoutADialog)
 TEST_F(WebBrowserTest, ContentThatCannotBeShownIsNotDownloaded)
 {
     server.serve_html("/game.html", "<html><body>game</body></html>");
-    server.serve("/setup.bin", {200, "application/octet-stream", std::string(4096, 'x'), ""});
-    server.serve("/report.txt", {200, "text/plain", "report", "Content-Disposition: attachment; filename=report.txt"});
+    server.serve("/setup.bin", 200, "application/octet-stream", std::string(4096, 'x'));
+    server.serve("/report.txt",
+                 {200, "text/plain", "report", {{"Content-Disposition", "attachment; filename=report.txt"}}});
     load(server.url("/game.html"));
     std::size_t downloads = 0;
     const gulong watch = g_signal_connect_swapped(webkit_web_context_get_default(), "download-started",
@@ -497,7 +497,7 @@ TEST_F(WebBrowserTest, AStoppedPageReloadsThreeTimesThenShowsAMessageUntilRefres
 // The view is the control's: it goes with the control, or with the last document taken from it.
 TEST(WebBrowserLifetime, TheViewGoesWithTheControlOrWithTheLastDocumentHeld)
 {
-    PageServer server;
+    test_support::LoopbackServer server;
     server.serve_html("/plain.html", "<html><body>plain</body></html>");
     gpointer view = nullptr;
     web::Document document;
