@@ -2,6 +2,7 @@
 
 #include "platform/forms/App.h"
 #include "platform/win32/WaitableTimer.h"
+#include "tests/support/Descriptors.h"
 #include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -32,6 +31,8 @@ namespace {
 
 using Values = std::vector<std::int64_t>;
 
+using test_support::NoFreeDescriptors;
+using test_support::open_descriptor_count;
 using test_support::ScheduledAction;
 using test_support::Stopwatch;
 
@@ -110,11 +111,6 @@ private:
     int m_read_fd = -1;
 };
 
-std::ptrdiff_t open_descriptor_count()
-{
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
-}
-
 std::int64_t thread_cpu_ms()
 {
     rusage usage{};
@@ -122,26 +118,6 @@ std::int64_t thread_cpu_ms()
     return (std::int64_t(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
-
-// While it lives, no descriptor can be opened: the limit is set to the lowest free one.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors()
-    {
-        getrlimit(RLIMIT_NOFILE, &m_saved);
-        const int lowest_free = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        close(lowest_free);
-        rlimit limited = m_saved;
-        limited.rlim_cur = static_cast<rlim_t>(lowest_free);
-        setrlimit(RLIMIT_NOFILE, &limited);
-    }
-    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 timespec monotonic_time_from_now(std::int64_t milliseconds)
 {

@@ -1,21 +1,16 @@
 #include "platform/forms/DoEvents.h"
 #include "platform/win32/WaitableTimer.h"
+#include "tests/support/Descriptors.h"
 #include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
 
 #include <glib.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <filesystem>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,6 +25,8 @@ using win32::HANDLE;
 constexpr std::int64_t units_per_millisecond = 10000;
 constexpr std::int64_t unix_epoch_in_units = 116444736000000000;
 
+using test_support::NoFreeDescriptors;
+using test_support::open_descriptor_count;
 using test_support::ScheduledAction;
 using test_support::Stopwatch;
 
@@ -94,31 +91,6 @@ std::int64_t now_as_filetime()
     clock_gettime(CLOCK_REALTIME, &now);
     return unix_epoch_in_units + std::int64_t(now.tv_sec) * 10000000 + now.tv_nsec / 100;
 }
-
-std::ptrdiff_t open_descriptor_count()
-{
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
-}
-
-// While it lives, no descriptor can be opened: the limit is set to the lowest free one.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors()
-    {
-        getrlimit(RLIMIT_NOFILE, &m_saved);
-        const int lowest_free = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        close(lowest_free);
-        rlimit limited = m_saved;
-        limited.rlim_cur = static_cast<rlim_t>(lowest_free);
-        setrlimit(RLIMIT_NOFILE, &limited);
-    }
-    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 TEST(WaitableTimerNames, UnnamedTimersAreSeparate)
 {
