@@ -24,6 +24,8 @@ server_pid=""
 runner_pid=""
 cleanup() {
   [ -n "$runner_pid" ] && kill "$runner_pid" 2>/dev/null || true
+  # Asked first, the user's display runner ends its X server and frees the display's lock.
+  pkill -TERM -u "$user" 2>/dev/null && wait_for 50 sh -c "! pgrep -u '$user' >/dev/null" || true
   pkill -KILL -u "$user" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   wait 2>/dev/null || true
