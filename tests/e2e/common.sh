@@ -1,5 +1,20 @@
-# Shared by the end-to-end scripts: failing with a message, waiting on a condition, and starting
-# the demo content server on its loopback port.
+# Shared by the end-to-end scripts: a network and an X server of the script's own, failing with a
+# message, waiting on a condition, and starting the demo content server on its loopback port.
+
+here_common=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Runs the calling script again, once, in a network namespace of its own: the build's fixed
+# ports are then free for its demo server and client whatever else listens on them.
+enter_own_network() {
+  [ -n "${VARNOK_OWN_NETWORK:-}" ] || exec "$here_common/../support/run_in_own_network.sh" "$0" "$@"
+}
+
+# Runs the calling script again, once, on an X server of its own.
+enter_own_display() {
+  [ -z "${VARNOK_OWN_DISPLAY:-}" ] || return 0
+  export VARNOK_OWN_DISPLAY=1
+  exec "$here_common/../gui/run_on_own_display.sh" "$0" "$@"
+}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -3,8 +3,10 @@
 # sandbox: the game page still loads, in a web process of no sandbox, and the program says why in
 # one notice. The test takes the namespaces away inside a user namespace of its own, where their
 # number may be set to zero; on a machine that offers none at all it runs the program as it is.
+# Runs in a network of its own.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+enter_own_network "$@"
 client=$1
 server=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +21,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
 
 confined=()
 if unshare --user true 2>/dev/null; then

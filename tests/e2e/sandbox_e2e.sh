@@ -3,6 +3,7 @@
 # is confined by WebKit's sandbox, in user, mount and process namespaces of its own under
 # bubblewrap, and the game page still loads inside it. The user is made for the test and removed
 # after it. Exits 77 (skipped) where the test cannot make a user or the machine cannot sandbox.
+# Runs as root (through password-less sudo when started by another user), in a network of its own.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 client=$1
@@ -10,11 +11,11 @@ server=$2
 here=$(cd "$(dirname "$0")" && pwd)
 skip() { echo "SKIP: $*"; exit 77; }
 
-as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo -n true 2>/dev/null || skip "making a throwaway user needs root or password-less sudo"
-  as_root=(sudo -n)
+  exec sudo -n "$0" "$@"
 fi
+enter_own_network "$@"
 
 user=varnok-sbx-$$
 home=$(mktemp -d)
@@ -23,22 +24,23 @@ server_pid=""
 runner_pid=""
 cleanup() {
   [ -n "$runner_pid" ] && kill "$runner_pid" 2>/dev/null || true
-  "${as_root[@]}" pkill -KILL -u "$user" 2>/dev/null || true
+  # Asked first, the user's display runner ends its X server and frees the display's lock.
+  pkill -TERM -u "$user" 2>/dev/null && wait_for 50 sh -c "! pgrep -u '$user' >/dev/null" || true
+  pkill -KILL -u "$user" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  "${as_root[@]}" userdel "$user" 2>/dev/null || true
-  "${as_root[@]}" rm -rf "$home"
+  userdel "$user" 2>/dev/null || true
+  rm -rf "$home"
 }
 trap cleanup EXIT
 
-"${as_root[@]}" useradd --system --no-create-home --home-dir "$home" --shell /usr/sbin/nologin "$user"
-"${as_root[@]}" touch "$home/player-file"
-"${as_root[@]}" chown -R "$user" "$home"
-as_user() { "${as_root[@]}" runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin "$@"; }
+useradd --system --no-create-home --home-dir "$home" --shell /usr/sbin/nologin "$user"
+touch "$home/player-file"
+chown -R "$user" "$home"
+as_user() { runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin "$@"; }
 as_user unshare --user true 2>/dev/null ||
   skip "this machine gives ordinary users no user namespaces, so WebKit cannot sandbox web content here"
 as_user test -x "$client" || skip "the user made for the test cannot run $client (a folder on its path is closed)"
-
 
 start_demo_server "$server" "$log"
 
@@ -57,7 +59,7 @@ done
 parent=$(ps -o ppid= -p "$content" | tr -d ' ')
 [ "$(ps -o comm= -p "$parent")" = bwrap ] || fail "the web content process was not started by bubblewrap"
 # The user's own files are out of the content process's sight: its root is the sandbox's.
-"${as_root[@]}" test -e "/proc/$client_pid/root$home/player-file" || fail "cannot look into the client's file system"
-"${as_root[@]}" test ! -e "/proc/$content/root$home/player-file" ||
+test -e "/proc/$client_pid/root$home/player-file" || fail "cannot look into the client's file system"
+test ! -e "/proc/$content/root$home/player-file" ||
   fail "the web content process sees the user's own files"
 echo "sandbox end to end: ok (content process $content under bubblewrap, own user, mount and pid namespaces)"

@@ -2,9 +2,11 @@
 # The built program started as a user starts it, against the demo content server on its loopback
 # ports, observed from outside: one visible top-level window "Varnok" of 1199 x 797, centred,
 # without a window-manager frame, and the server saw the probe, the game page and the
-# statistics relay, in that order.
+# statistics relay, in that order. Runs in a network and on an X server of its own.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+enter_own_network "$@"
+enter_own_display "$@"
 client=$1
 server=$2
 work=$(mktemp -d)
@@ -18,7 +20,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
 
 start_demo_server "$server" "$log"
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,13 +56,46 @@ pid_t spawn(std::vector<std::string> arguments, int keep_fd = -1)
     _exit(127);
 }
 
-// Xvfb writes the display number it took to the descriptor once it accepts clients.
-bool start_xvfb()
+// The display this program holds the lock of, and the path of that lock.
+std::string& held_lock()
+{
+    static std::string path;
+    return path;
+}
+
+// Takes the lock file of the display, which X servers keep and honour: this program's process id
+// in their format, linked into place so that it appears whole or not at all, and not when the
+// file exists.
+bool take_display_lock(int number)
+{
+    const std::string mine = "/tmp/.varnok-display-" + std::to_string(getpid());
+    char text[16];
+    std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(getpid()));
+    std::ofstream(mine) << text;
+    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    const bool taken = link(mine.c_str(), lock.c_str()) == 0;
+    unlink(mine.c_str());
+    if (taken)
+        held_lock() = lock;
+    return taken;
+}
+
+void release_display_lock()
+{
+    if (!held_lock().empty())
+        unlink(held_lock().c_str());
+    held_lock().clear();
+}
+
+// Starts Xvfb on the display and waits until it accepts clients: it then writes the number to
+// the descriptor.
+bool start_xvfb_on(int number)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return false;
-    const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24",
+    const std::string display = ":" + std::to_string(number);
+    const pid_t pid = spawn({"Xvfb", display, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24",
                              "-nolisten", "tcp", "-noreset"},
                             fds[1]);
     close(fds[1]);
@@ -69,8 +103,7 @@ bool start_xvfb()
         close(fds[0]);
         return false;
     }
-    started().push_back(pid);
-    std::string number;
+    std::string written;
     const auto end = std::chrono::steady_clock::now() + StartDeadline;
     char byte = 0;
     while (std::chrono::steady_clock::now() < end) {
@@ -79,13 +112,36 @@ bool start_xvfb()
             continue;
         if (read(fds[0], &byte, 1) != 1 || byte == '\n')
             break;
-        number += byte;
+        written += byte;
     }
     close(fds[0]);
-    if (number.empty() || byte != '\n')
+    if (written != std::to_string(number) || byte != '\n') {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
         return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    started().push_back(pid);
+    setenv("DISPLAY", display.c_str(), 1);
     return true;
+}
+
+// A random display number, reserved through its lock file. Letting Xvfb pick a free number races
+// with servers that start at the same time, and inside a network namespace of its own every
+// number looks free, since Xvfb then looks at its sockets only and the lock files are the
+// machine's.
+bool start_xvfb()
+{
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> numbers(1000, 30999);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int number = numbers(random);
+        if (!take_display_lock(number))
+            continue;
+        if (start_xvfb_on(number))
+            return true;
+        release_display_lock();
+    }
+    return false;
 }
 
 bool window_manager_running()
@@ -158,6 +214,7 @@ void end_private_display()
         waitpid(*it, nullptr, 0);
     }
     started().clear();
+    release_display_lock();
 }
 
 }  // namespace frame_testing
