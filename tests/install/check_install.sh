@@ -9,5 +9,5 @@ source "$(dirname "$0")/expected_files.sh"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 "$cmake_command" --install "$build_dir" --prefix "$prefix" >/dev/null
-check_installed_tree "$prefix"
+check_installed_tree "$prefix" "$build_dir"
 echo "install into $prefix: all files in place and valid"
