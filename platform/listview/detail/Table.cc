@@ -36,9 +36,10 @@ Table::Table() : m_store(Gtk::ListStore::create(m_columns))
     // Classic scroll bars, shown for as long as the rows do not fit, instead of overlays that
     // show only while the pointer moves over them.
     m_scroller.set_overlay_scrolling(false);
-    // Rows as close as a classic list's, with the classic 13-pixel check boxes.
+    // Rows as close as a classic list's, with the classic 13-pixel check boxes. A flat list has
+    // no expanders, whose room would otherwise set the least height of every row.
     auto style = Gtk::CssProvider::create();
-    style->load_from_data("treeview { -GtkTreeView-vertical-separator: 0; }"
+    style->load_from_data("treeview { -GtkTreeView-vertical-separator: 0; -GtkTreeView-expander-size: 10; }"
                           "treeview check { min-width: 13px; min-height: 13px; }");
     m_view.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     m_view.signal_style_updated().connect([this] { apply_row_height(); });
@@ -58,13 +59,17 @@ void Table::add_filler_column()
     m_view.append_column(*filler);
 }
 
-// Every row is the font's line height with a pixel of padding above and below, whatever its
-// cells would ask for.
+// A row is as high as a classic list's: the font's em height with 3 pixels of padding, and the
+// grid line under it; whatever its cells would ask for.
 void Table::apply_row_height()
 {
-    const Pango::FontMetrics metrics = m_view.get_pango_context()->get_metrics(m_view.get_style_context()->get_font());
-    const int line = static_cast<int>(std::ceil(double(metrics.get_ascent() + metrics.get_descent()) / PANGO_SCALE));
-    const int height = line + 2;
+    const Pango::FontDescription font = m_view.get_style_context()->get_font();
+    double em = double(font.get_size()) / PANGO_SCALE;
+    if (!font.get_size_is_absolute()) {
+        const double resolution = m_view.get_screen()->get_resolution();
+        em = em * (resolution > 0 ? resolution : 96.0) / 72.0;
+    }
+    const int height = static_cast<int>(std::lround(em)) + 3;
     for (Gtk::TreeViewColumn* column : m_view.get_columns())
         for (Gtk::CellRenderer* cell : column->get_cells()) {
             cell->set_padding(cell->property_xpad(), 0);
