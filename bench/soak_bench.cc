@@ -468,8 +468,8 @@ constexpr Point PanelClose{Panel.x + 761, Panel.y + 14};
 constexpr Point MoveUpButton{Panel.x + 122, Panel.y + 368};
 constexpr Point MoveDownButton{Panel.x + 162, Panel.y + 368};
 // The task rows: the first one's middle, their height, and a place on a row right of its texts.
-constexpr int FirstTaskRow = 290;
-constexpr int TaskRowHeight = 24;
+constexpr int FirstTaskRow = 288;
+constexpr int TaskRowHeight = 17;
 constexpr int TaskRowCount = 10;
 constexpr int TaskRowText = 300;
 constexpr int TaskRowBlank = 402;

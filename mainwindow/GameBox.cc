@@ -135,8 +135,10 @@ void GameBox::set_appearance()
     for (const auto& [button, picture, name] : image_buttons) {
         button->Picture(picture);
         button->MousePointer(forms::Pointer::Button);
-        button->AccessibleName(name);
+        button->Accessible(forms::AccessibleRole::PushButton, name);
     }
+    官网图标.Accessible(forms::AccessibleRole::Icon, Caption());
+    U_TxTURL.LabelledBy(Label6);
 }
 
 // Every control event the window handles is connected here.
@@ -166,6 +168,8 @@ void GameBox::connect_events()
     WebBrowser2.NavigateComplete2 = [this](const std::string& url) { WebBrowser2_NavigateComplete2(url); };
     Command4.Click = [this] { Command4_Click(); };
     进入平台.Click = [this] { 进入平台_Click(); };
+    KeyDown = [this](int& key_code, int shift) { Form_KeyDown(key_code, shift); };
+    WebBrowser1.MouseWheel = [this](int delta, int shift, bool& handled) { WebBrowser1_MouseWheel(delta, shift, handled); };
 }
 
 // The old-style events of the browser object that IE holds; connected when the load attaches IE.

@@ -52,6 +52,11 @@ public:
     // Edge resizing: the cursor poll and a press on the window's own surface.
     void Timer1_Timer();
     void Form_MouseDown(int Button, int Shift, double X, double Y);
+    // The window's own keys, seen before the control with the focus: F5 reloads the game, Ctrl
+    // with plus, minus or 0 zooms its page, F11 fills the screen and F11 or Escape returns.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // Ctrl with the wheel over the game page zooms it.
+    void WebBrowser1_MouseWheel(int Delta, int Shift, bool& Handled);
     // The edge the poll last found the cursor in; empty until it first finds one.
     std::string ResizeEdge;
 

@@ -50,9 +50,11 @@ CheckBox::CheckBox(Container& parent, std::string name, const DesignRect& design
     m_impl->box.signal_realize().connect([this] { m_impl->box.get_window()->ensure_native(); }, true);
     // A check box is opaque in the window's background colour, as classic check boxes are: one
     // placed over a frame's edge hides the line behind its caption. A BackColor of its own (a
-    // higher priority) wins.
+    // higher priority) wins. Its tick box has the classic 13 pixels, so that boxes stacked at
+    // the design's 16-pixel step leave a gap between them.
     auto background = Gtk::CssProvider::create();
-    background->load_from_data("checkbutton { background-color: @theme_bg_color; }");
+    background->load_from_data("checkbutton { background-color: @theme_bg_color; }"
+                               "checkbutton check { min-width: 13px; min-height: 13px; }");
     m_impl->button.get_style_context()->add_provider(background, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 

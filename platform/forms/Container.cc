@@ -3,8 +3,6 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/detail/Canvas.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 
 namespace forms {
@@ -37,20 +35,6 @@ void Container::restack()
         Gtk::Widget& widget = (*it)->widget();
         canvas.move_to_top(widget);
     }
-}
-
-void Container::order_focus()
-{
-    std::vector<Control*> ordered = m_children;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
-    GList* chain = nullptr;
-    for (Control* child : ordered)
-        chain = g_list_append(chain, child->widget().gobj());
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_container_set_focus_chain(GTK_CONTAINER(canvas_of(*this).gobj()), chain);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    g_list_free(chain);
 }
 
 void Container::bring_to_front(Control& child)

@@ -23,8 +23,6 @@ public:
     void bring_to_front(Control& child);
     // Stacks the children in the order they were added, the first one in front.
     void restack();
-    // Makes the keyboard's Tab visit the children in the order of their TabIndex.
-    void order_focus();
     const std::vector<Control*>& children() const { return m_children; }
 
     // Converts a value of this container's unit to device pixels.

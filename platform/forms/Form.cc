@@ -3,13 +3,16 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/detail/Canvas.h"
 #include "platform/forms/detail/Events.h"
+#include "platform/forms/detail/KeyCodes.h"
 #include "platform/forms/detail/Paint.h"
+#include "platform/forms/detail/TabSequence.h"
 #include "platform/win32/detail/MinMaxQuery.h"
 
 #include <gdkmm/display.h>
 #include <gdkmm/pixbuf.h>
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
+#include <gdk/gdkx.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,8 +22,14 @@
 namespace forms {
 
 struct Form::Impl {
+    explicit Impl(Container& form) : tab_sequence(form) {}
+
     Gtk::Window window;
     detail::Canvas client{true};
+    detail::TabSequence tab_sequence;
+    bool full_screen = false;
+    // Where the window was before it filled the screen.
+    ScreenRect rect_before_full_screen;
 };
 
 namespace {
@@ -37,7 +46,7 @@ std::set<const Form*>& live_forms()
 }  // namespace
 
 Form::Form(double width_twips, double height_twips)
-    : m_impl(std::make_unique<Impl>()), m_width(width_twips), m_height(height_twips)
+    : m_impl(std::make_unique<Impl>(*this)), m_width(width_twips), m_height(height_twips)
 {
     live_forms().insert(this);
     auto& window = m_impl->window;
@@ -74,6 +83,24 @@ Form::Form(double width_twips, double height_twips)
         return false;
     });
     window.signal_delete_event().connect([this](GdkEventAny*) -> bool { Unload(); });
+    // Before the window's own handling, which hands the key to the control with the focus.
+    window.signal_key_press_event().connect([this](GdkEventKey* event) {
+        int key_code = detail::key_code(event->keyval);
+        if (key_code == 0 || !KeyDown)
+            return false;
+        KeyDown(key_code, detail::shift_state(event->state));
+        return key_code == 0;
+    }, false);
+    // Tab and Shift+Tab, and a web page that hands the focus back past its last or first element,
+    // all ask the window to move the focus; it follows the window's one sequence.
+    g_signal_connect(window.gobj(), "focus", G_CALLBACK(+[](GtkWidget* widget, GtkDirectionType direction,
+                                                            gpointer tab_sequence) -> gboolean {
+        if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD)
+            return FALSE;
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+        static_cast<detail::TabSequence*>(tab_sequence)->move_focus(focus, direction);
+        return TRUE;
+    }), &m_impl->tab_sequence);
 }
 
 Form::~Form() { live_forms().erase(this); }
@@ -152,6 +179,43 @@ void Form::WindowState(WindowStateValue value)
     }
 }
 
+bool Form::FullScreen() const { return m_impl->full_screen; }
+
+void Form::FullScreen(bool value)
+{
+    auto& impl = *m_impl;
+    if (value == impl.full_screen)
+        return;
+    impl.full_screen = value;
+    const auto native = impl.window.get_window();
+    GdkScreen* screen = impl.window.get_screen()->gobj();
+    const bool managed = GDK_IS_X11_SCREEN(screen) &&
+                         gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_STATE_FULLSCREEN"));
+    if (value) {
+        impl.rect_before_full_screen = screen_rect();
+        GdkRectangle monitor{};
+        gdk_monitor_get_geometry(native ? gdk_display_get_monitor_at_window(gdk_window_get_display(native->gobj()),
+                                                                            native->gobj())
+                                        : gdk_display_get_primary_monitor(gdk_display_get_default()),
+                                 &monitor);
+        // The window reports the screen's size at once, so that it can be laid out for it.
+        m_width = monitor.width * TwipsPerPixel;
+        m_height = monitor.height * TwipsPerPixel;
+        if (managed)
+            impl.window.fullscreen();
+        else
+            place_on_screen(ScreenRect{monitor.x, monitor.y, monitor.width, monitor.height});
+    } else {
+        const ScreenRect before = impl.rect_before_full_screen;
+        m_width = before.width * TwipsPerPixel;
+        m_height = before.height * TwipsPerPixel;
+        if (managed)
+            impl.window.unfullscreen();
+        else
+            place_on_screen(before);
+    }
+}
+
 void Form::Unload()
 {
     m_impl->window.hide();
@@ -186,7 +250,6 @@ void Form::finish_creation()
         Container* container = pending.back();
         pending.pop_back();
         container->restack();
-        container->order_focus();
         for (Control* child : container->children())
             if (auto* inner = dynamic_cast<Container*>(child))
                 pending.push_back(inner);

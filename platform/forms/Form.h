@@ -59,6 +59,12 @@ public:
     WindowStateValue WindowState() const;
     void WindowState(WindowStateValue value);
 
+    // Full screen: the window covers the whole monitor it is on, without the window manager's
+    // panels, until it is set back; then it has the place, size and state it had before. The
+    // window manager does it where one runs (it knows its panels), the window itself otherwise.
+    void FullScreen(bool value);
+    bool FullScreen() const;
+
     // Closes the window and ends the program at once with exit status 0: the program has this one
     // window, and nothing of it runs once the window is gone. The system's close command does the
     // same.
@@ -67,6 +73,10 @@ public:
     // A press on the window's own surface, not on a child: button (1 left, 2 right, 4 middle),
     // shift state, x and y in twips.
     std::function<void(int button, int shift, double x, double y)> MouseDown;
+    // A key pressed anywhere in the window, before the control with the focus gets it: its key
+    // code (KeyCodeConstants.h) and the shift state. Setting the
+    // code to 0 keeps the key from the control.
+    std::function<void(int& key_code, int shift)> KeyDown;
 
     // For the platform layer.
     Gtk::Window& window();

@@ -66,11 +66,18 @@ void PictureBox::MousePointer(Pointer pointer)
     apply_pointer();
 }
 
-void PictureBox::AccessibleName(const std::string& name)
+void PictureBox::Accessible(AccessibleRole role, const std::string& name)
 {
     AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(m_impl->canvas.gobj()));
-    atk_object_set_role(accessible, ATK_ROLE_PUSH_BUTTON);
+    atk_object_set_role(accessible, role == AccessibleRole::PushButton ? ATK_ROLE_PUSH_BUTTON : ATK_ROLE_ICON);
     atk_object_set_name(accessible, name.c_str());
+    if (role == AccessibleRole::PushButton)
+        m_impl->canvas.accessible_click = [this] {
+            if (Click)
+                Click();
+        };
+    else
+        m_impl->canvas.accessible_click = nullptr;
 }
 
 void PictureBox::apply_pointer()

@@ -11,6 +11,8 @@ struct _GdkEventButton;
 namespace forms {
 
 enum class Pointer { Default, Button };
+// What a picture box is to assistive technologies: one of the skin's buttons, or an icon.
+enum class AccessibleRole { PushButton, Icon };
 
 // A borderless box with a colour or a picture as its background and its own unit for its
 // children. With a picture it takes the picture's size and shows it at its top-left corner.
@@ -25,9 +27,9 @@ public:
     // A picture from the program's resources, by resource path.
     void Picture(const std::string& resource_path);
     void MousePointer(Pointer pointer);
-    // Shows the box to assistive technologies as a push button with this name; for picture
-    // boxes that act as the skin's buttons.
-    void AccessibleName(const std::string& name);
+    // Shows the box to assistive technologies in this role with this name. A push button offers
+    // its Click as its action.
+    void Accessible(AccessibleRole role, const std::string& name);
 
     std::function<void()> Click;
     std::function<void()> DblClick;

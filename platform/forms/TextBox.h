@@ -6,6 +6,8 @@
 
 namespace forms {
 
+class Label;
+
 // A standard single-line text box.
 class TextBox : public Control {
 public:
@@ -14,6 +16,9 @@ public:
 
     std::string Text() const;
     void Text(const std::string& text);
+    // Ties the label that tells what to type to the box: assistive technologies name the box by
+    // the label's caption, without its closing colon.
+    void LabelledBy(const Label& label);
 
 private:
     struct Impl;

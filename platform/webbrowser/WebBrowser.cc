@@ -1,5 +1,6 @@
 #include "platform/webbrowser/WebBrowser.h"
 
+#include "platform/forms/detail/Events.h"
 #include "platform/webbrowser/detail/DesktopBrowser.h"
 #include "platform/webbrowser/detail/NavigationOrder.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
@@ -146,6 +147,7 @@ struct WebBrowser::Impl {
     static gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer self);
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
     static void on_realize(GtkWidget* view, gpointer self);
+    static gboolean on_scroll(GtkWidget* view, GdkEventScroll* event, gpointer self);
     static void on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
     static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
 
@@ -192,6 +194,8 @@ void WebBrowser::Impl::connect_engine_signals()
     g_signal_connect(web_view, "print", G_CALLBACK(&Impl::on_print), this);
     g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(&Impl::on_web_process_terminated), this);
     g_signal_connect_after(web_view, "realize", G_CALLBACK(&Impl::on_realize), this);
+    // Before the view's own handling, which scrolls the page.
+    g_signal_connect(web_view, "scroll-event", G_CALLBACK(&Impl::on_scroll), this);
     g_signal_connect(webkit_web_view_get_context(web_view), "download-started", G_CALLBACK(&Impl::on_download_started),
                      this);
 
@@ -417,6 +421,24 @@ void WebBrowser::Navigate(const std::string& url)
     WebKitWebView* view = m_impl->view();
     detail::NavigationOrder::instance().request(m_impl.get(), [view, url] { webkit_web_view_load_uri(view, url.c_str()); });
 }
+
+// A wheel's notch comes as a step up or down, or as a smooth scroll of one unit.
+gboolean WebBrowser::Impl::on_scroll(GtkWidget*, GdkEventScroll* event, gpointer self)
+{
+    auto& impl = *static_cast<Impl*>(self);
+    int delta = 0;
+    if (event->direction == GDK_SCROLL_UP || (event->direction == GDK_SCROLL_SMOOTH && event->delta_y < 0))
+        delta = 1;
+    else if (event->direction == GDK_SCROLL_DOWN || (event->direction == GDK_SCROLL_SMOOTH && event->delta_y > 0))
+        delta = -1;
+    bool handled = false;
+    if (delta != 0 && impl.owner->MouseWheel)
+        impl.owner->MouseWheel(delta, forms::detail::shift_state(event->state), handled);
+    return handled;
+}
+
+double WebBrowser::Zoom() const { return webkit_web_view_get_zoom_level(m_impl->view()); }
+void WebBrowser::Zoom(double factor) { webkit_web_view_set_zoom_level(m_impl->view(), factor); }
 
 void WebBrowser::Refresh()
 {

@@ -30,6 +30,9 @@ public:
     // While true, the engine's own prompts get their safe answer without showing anything.
     void Silent(bool value);
     bool Silent() const;
+    // The page's zoom factor, 1 for its own size; it holds for every page the control shows.
+    double Zoom() const;
+    void Zoom(double factor);
     // The top-level document of the current page; empty while there is none.
     Document document();
     std::string LocationURL() const;
@@ -44,6 +47,9 @@ public:
     std::function<void(const std::string& url)> NavigateComplete2;
     // cancel starts false; setting it refuses the new window.
     std::function<void(bool& cancel)> NewWindow2;
+    // The mouse wheel turned over the page: delta 1 a notch away from the user, -1 towards, and
+    // the shift state. Setting handled keeps the turn from the page.
+    std::function<void(int delta, int shift, bool& handled)> MouseWheel;
 
 private:
     struct Impl;

@@ -1,11 +1,20 @@
 #include "platform/forms/detail/Canvas.h"
 
+#include "platform/forms/detail/CanvasAccessible.h"
+
 #include <gdkmm/window.h>
 
 namespace forms::detail {
 
 Canvas::Canvas(bool own_window)
 {
+    // Every canvas is of one toolkit class, which gets its accessible type before the first
+    // accessible of a canvas is made.
+    static const bool accessible_type_set = [this] {
+        gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), canvas_accessible_type());
+        return true;
+    }();
+    (void)accessible_type_set;
     set_has_window(own_window);
     if (!own_window)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtkmm/fixed.h>
 
+#include <functional>
 #include <map>
 
 namespace forms::detail {
@@ -16,6 +17,10 @@ public:
     void place_child(Gtk::Widget& child, const Gdk::Rectangle& rect);
     // Puts the child in front of its siblings, for drawing and for input.
     void move_to_top(Gtk::Widget& child);
+
+    // What the "click" action of the canvas's accessible does; without it the accessible offers
+    // no action.
+    std::function<void()> accessible_click;
 
 protected:
     void on_size_allocate(Gtk::Allocation& allocation) override;

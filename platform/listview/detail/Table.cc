@@ -1,5 +1,6 @@
 #include "platform/listview/detail/Table.h"
 
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 #include <gtkmm/treeviewcolumn.h>
 
@@ -32,6 +33,16 @@ Table::Table() : m_store(Gtk::ListStore::create(m_columns))
     m_view.get_selection()->set_mode(Gtk::SELECTION_SINGLE);
     m_scroller.set_shadow_type(Gtk::SHADOW_IN);
     m_scroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    // Classic scroll bars, shown for as long as the rows do not fit, instead of overlays that
+    // show only while the pointer moves over them.
+    m_scroller.set_overlay_scrolling(false);
+    // Rows as close as a classic list's, with the classic 13-pixel check boxes. A flat list has
+    // no expanders, whose room would otherwise set the least height of every row.
+    auto style = Gtk::CssProvider::create();
+    style->load_from_data("treeview { -GtkTreeView-vertical-separator: 0; -GtkTreeView-expander-size: 10; }"
+                          "treeview check { min-width: 13px; min-height: 13px; }");
+    m_view.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    m_view.signal_style_updated().connect([this] { apply_row_height(); });
     m_scroller.add(m_view);
     m_view.show();
     add_filler_column();
@@ -46,6 +57,25 @@ void Table::add_filler_column()
     auto* filler = Gtk::make_managed<Gtk::TreeViewColumn>();
     filler->pack_start(*Gtk::make_managed<Gtk::CellRendererText>(), false);
     m_view.append_column(*filler);
+}
+
+// A row is as high as a classic list's: the font's em height with 3 pixels of padding, and the
+// grid line under it; whatever its cells would ask for.
+void Table::apply_row_height()
+{
+    const Pango::FontDescription font = m_view.get_style_context()->get_font();
+    double em = double(font.get_size()) / PANGO_SCALE;
+    if (!font.get_size_is_absolute()) {
+        const double resolution = m_view.get_screen()->get_resolution();
+        em = em * (resolution > 0 ? resolution : 96.0) / 72.0;
+    }
+    const int height = static_cast<int>(std::lround(em)) + 3;
+    for (Gtk::TreeViewColumn* column : m_view.get_columns())
+        for (Gtk::CellRenderer* cell : column->get_cells()) {
+            cell->set_padding(cell->property_xpad(), 0);
+            cell->set_fixed_size(-1, height);
+        }
+    m_view.columns_autosize();
 }
 
 // The control takes the keyboard focus in its tree view, not in the scrolled area that the
@@ -202,6 +232,7 @@ void Table::add_column(const std::string& caption, int width_pixels)
         });
     }
     m_view.insert_column(*column, index);
+    apply_row_height();
 }
 
 void Table::show_sub_item(Gtk::CellRendererText& renderer, const Row& row, std::size_t index)

@@ -74,6 +74,7 @@ private:
     void apply_check_box_options();
     void apply_text_options();
     void connect_focus_handling();
+    void apply_row_height();
 
     Columns m_columns;
     Glib::RefPtr<Gtk::ListStore> m_store;

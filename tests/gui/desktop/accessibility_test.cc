@@ -1,6 +1,8 @@
 // What a screen reader reads of the window, through the accessibility bus: the skin's image
-// buttons as named push buttons, the task list as a table whose check boxes report their state
-// (also after a real click), and a message box with its text. The window runs as a program of
+// buttons as named push buttons that can be pressed through their action and that show only when
+// seen, the address box named by its label and the title-bar icon by the window's name, the task
+// list as a table whose check boxes report their state (also after a real click), and a message
+// box with its text. The window runs as a program of
 // its own (its event loop must answer while the test waits on the bus).
 #include <atspi/atspi.h>
 #include <glib.h>
@@ -284,6 +286,79 @@ TEST_F(AccessibleWindow, ImageButtonsArePushButtonsWithTheirNames)
     // The window's close button and the panel's.
     EXPECT_EQ(buttons.count("关闭"), 2u);
     EXPECT_EQ(buttons.count(""), 0u) << "a push button without a name";
+}
+
+// The accessibles of the role with the name.
+std::vector<AtspiAccessible*> named(const std::vector<AtspiAccessible*>& tree, AtspiRole role, const std::string& name)
+{
+    std::vector<AtspiAccessible*> found;
+    for (AtspiAccessible* accessible : tree)
+        if (atspi_accessible_get_role(accessible, nullptr) == role && name_of(accessible) == name)
+            found.push_back(accessible);
+    return found;
+}
+
+TEST_F(AccessibleWindow, OnlyTheButtonsOnScreenAreShowing)
+{
+    WindowProgram& program = *s_program;
+    const auto& tree = program.tree();
+    for (const char* clipped : {"官网", "充值", "客服"}) {
+        const auto buttons = named(tree, ATSPI_ROLE_PUSH_BUTTON, clipped);
+        ASSERT_EQ(buttons.size(), 1u) << clipped;
+        EXPECT_FALSE(has_state(buttons.front(), ATSPI_STATE_SHOWING)) << clipped << " lies outside the title bar";
+    }
+    const auto maximize = named(tree, ATSPI_ROLE_PUSH_BUTTON, "最大化");
+    const auto restore = named(tree, ATSPI_ROLE_PUSH_BUTTON, "还原");
+    ASSERT_EQ(maximize.size(), 1u);
+    ASSERT_EQ(restore.size(), 1u);
+    EXPECT_TRUE(has_state(maximize.front(), ATSPI_STATE_SHOWING));
+    EXPECT_FALSE(has_state(restore.front(), ATSPI_STATE_SHOWING)) << "还原 lies behind 最大化";
+    for (const char* seen : {"全选", "最小化", "保存设置"}) {
+        const auto buttons = named(tree, ATSPI_ROLE_PUSH_BUTTON, seen);
+        ASSERT_EQ(buttons.size(), 1u) << seen;
+        EXPECT_TRUE(has_state(buttons.front(), ATSPI_STATE_SHOWING)) << seen;
+    }
+}
+
+TEST_F(AccessibleWindow, AddressBoxAndTitleBarIconHaveTheirNames)
+{
+    WindowProgram& program = *s_program;
+    const auto& tree = program.tree();
+    const auto address = named(tree, ATSPI_ROLE_TEXT, "输入游戏网址");
+    EXPECT_EQ(address.size(), 1u) << "no text box named by its label";
+    EXPECT_EQ(named(tree, ATSPI_ROLE_ICON, "Varnok").size(), 1u) << "no icon named as the window";
+}
+
+// 全选 pressed through its accessible action ticks every task, as a click on it does.
+TEST_F(AccessibleWindow, ImageButtonIsPressedThroughItsAction)
+{
+    WindowProgram& program = *s_program;
+    const auto buttons = named(program.tree(), ATSPI_ROLE_PUSH_BUTTON, "全选");
+    ASSERT_EQ(buttons.size(), 1u);
+    AtspiAction* action = atspi_accessible_get_action_iface(buttons.front());
+    ASSERT_NE(action, nullptr) << "全选 offers no action";
+    ASSERT_EQ(atspi_action_get_n_actions(action, nullptr), 1);
+    gchar* action_name = atspi_action_get_action_name(action, 0, nullptr);
+    EXPECT_STREQ(action_name, "click");
+    g_free(action_name);
+    // 练新号 is unticked by default, and no other test ticks it.
+    AtspiAccessible* unticked = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (unticked = check_box_of_row(program.tree(), "练新号")) != nullptr; }));
+    EXPECT_FALSE(has_state(unticked, ATSPI_STATE_CHECKED));
+    g_object_unref(unticked);
+    EXPECT_TRUE(atspi_action_do_action(action, 0, nullptr));
+    g_object_unref(action);
+    for (const char* task : {"练新号", "主线任务"}) {
+        AtspiAccessible* check = nullptr;
+        EXPECT_TRUE(wait_until([&] {
+            if (check)
+                g_object_unref(check);
+            check = check_box_of_row(program.tree(), task);
+            return check && has_state(check, ATSPI_STATE_CHECKED);
+        })) << task << " is not ticked after 全选 was pressed";
+        if (check)
+            g_object_unref(check);
+    }
 }
 
 TEST_F(AccessibleWindow, TaskRowReportsItsCheckStateAfterAClick)

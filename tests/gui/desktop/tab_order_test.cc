@@ -1,5 +1,6 @@
-// The keyboard's Tab key, pressed for real, walks the settings panel's controls in the order of
-// their TabIndex, a framed group's controls in their own order where the group comes.
+// The keyboard's Tab key, pressed for real, walks the window's controls in one sequence by their
+// TabIndex across all containers, and Shift+Tab walks it back; what cannot take the focus (hidden,
+// inside the hidden panel, the statistics view behind the content box) is passed over.
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/desktop/DesktopTesting.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,51 +23,29 @@ namespace {
 
 Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
-// The widget or one of its parts, the toolkit's inner ones included, takes the keyboard focus.
-bool takes_focus(GtkWidget* widget)
+// Every control of the window, containers and their children alike.
+void collect(forms::Container& container, std::vector<forms::Control*>& controls)
 {
-    if (gtk_widget_get_can_focus(widget))
-        return true;
-    if (!GTK_IS_CONTAINER(widget))
-        return false;
-    bool found = false;
-    gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* part, gpointer result) {
-        *static_cast<bool*>(result) = *static_cast<bool*>(result) || takes_focus(part);
-    }, &found);
-    return found;
-}
-
-// The controls that take the keyboard, in the order Tab should reach them.
-void collect_in_tab_order(const forms::Container& container, std::vector<const forms::Control*>& order)
-{
-    std::vector<const forms::Control*> children(container.children().begin(), container.children().end());
-    std::stable_sort(children.begin(), children.end(),
-                     [](const forms::Control* a, const forms::Control* b) { return a->TabIndex() < b->TabIndex(); });
-    for (const forms::Control* child : children) {
-        if (!child->Visible() || !child->Enabled())
-            continue;
-        if (auto* inner = dynamic_cast<const forms::Container*>(child)) {
-            collect_in_tab_order(*inner, order);
-            continue;
-        }
-        const bool focusable = takes_focus(GTK_WIDGET(child->widget().gobj()));
-        if (focusable)
-            order.push_back(child);
+    for (forms::Control* child : container.children()) {
+        controls.push_back(child);
+        if (auto* inner = dynamic_cast<forms::Container*>(child))
+            collect(*inner, controls);
     }
 }
 
-// The control that holds the keyboard focus, among the given ones.
-const forms::Control* focused_control(Gtk::Window& window, const std::vector<const forms::Control*>& controls)
+// The name of the innermost control that holds the keyboard focus, or empty.
+std::string focused_control(GameBox& box)
 {
-    GtkWidget* focus = gtk_window_get_focus(window.gobj());
-    if (!focus)
-        return nullptr;
-    for (const forms::Control* control : controls) {
+    GtkWidget* focus = gtk_window_get_focus(box.window().gobj());
+    std::vector<forms::Control*> controls;
+    collect(box, controls);
+    forms::Control* holder = nullptr;
+    for (forms::Control* control : controls) {
         GtkWidget* widget = GTK_WIDGET(control->widget().gobj());
-        if (focus == widget || gtk_widget_is_ancestor(focus, widget))
-            return control;
+        if (focus && (focus == widget || gtk_widget_is_ancestor(focus, widget)))
+            holder = control;
     }
-    return nullptr;
+    return holder ? holder->Name() : std::string();
 }
 
 void press_tab()
@@ -78,34 +56,63 @@ void press_tab()
     XFlush(x_display());
 }
 
-TEST(TabOrder, TabWalksThePanelInTabIndexOrder)
+void press_tab(bool shift)
 {
-    GameBox& box = desktop_testing::shown_window();
-    box.设置窗口.Visible(true);
-    box.设置窗口.ZOrder();
-    std::vector<const forms::Control*> expected;
-    collect_in_tab_order(box.设置窗口, expected);
-    ASSERT_GE(expected.size(), 6u);
+    const KeyCode shift_key = XKeysymToKeycode(x_display(), XK_Shift_L);
+    if (shift)
+        XTestFakeKeyEvent(x_display(), shift_key, True, 0);
+    press_tab();
+    if (shift)
+        XTestFakeKeyEvent(x_display(), shift_key, False, 0);
+    XFlush(x_display());
+}
 
+// The stops of the window after the game page, in the order of their TabIndex, with the panel
+// hidden and shown. The page (TabIndex 2) comes before them; a page with nothing to focus hands
+// the focus straight on, so the walks start after it.
+const std::vector<std::string> PanelHidden{"U_TxTURL", "进入平台", "Command4", "Command5", "Command6"};
+const std::vector<std::string> PanelShown{
+    "U_TxTURL", "进入平台", "Command4", "Command5", "Check1", "凌晨重启任务C", "自动使用物品C", "自动升级技能C",
+    "星空神殿C", "行会活动C", "怪物攻城C", "寻龙诀C", "重装使者C", "挂机选怪", "任务完成", "LVSJBOSS", "Check2",
+    "LVKFBOSS", "LVRenWu", "Command6", "夜战王城C"};
+
+// Walks the stops from the first to the last with Tab and back to the first with Shift+Tab.
+void walk(GameBox& box, const std::vector<std::string>& expected)
+{
     XSetInputFocus(x_display(), GDK_WINDOW_XID(box.window().get_window()->gobj()), RevertToParent, CurrentTime);
     ASSERT_TRUE(gui_testing::run_until([&] { return box.window().has_toplevel_focus(); }));
-    gtk_widget_child_focus(GTK_WIDGET(expected.front()->widget().gobj()), GTK_DIR_TAB_FORWARD);
-    ASSERT_TRUE(gui_testing::run_until([&] { return focused_control(box.window(), expected) == expected.front(); }));
-
-    const std::size_t steps = std::min<std::size_t>(expected.size() - 1, 12);
-    for (std::size_t step = 1; step <= steps; ++step) {
-        press_tab();
-        const forms::Control* want = expected[step];
-        const forms::Control* now = nullptr;
-        EXPECT_TRUE(gui_testing::run_until([&] {
-            now = focused_control(box.window(), expected);
-            return now == want;
-        }, std::chrono::milliseconds(3000)))
-            << "Tab " << step << " went to " << (now ? now->Name() : std::string("nothing of the panel"))
-            << " and not to " << want->Name();
-        if (now != want)
-            break;
+    box.U_TxTURL.SetFocus();
+    ASSERT_TRUE(gui_testing::run_until([&] { return focused_control(box) == expected.front(); }));
+    std::vector<std::string> order(expected.begin() + 1, expected.end());
+    order.insert(order.end(), expected.rbegin() + 1, expected.rend());
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const bool backwards = step + 1 >= expected.size();
+        press_tab(backwards);
+        std::string now;
+        const bool reached = gui_testing::run_until([&] {
+            now = focused_control(box);
+            return now == order[step];
+        }, std::chrono::milliseconds(3000));
+        ASSERT_TRUE(reached) << (backwards ? "Shift+Tab" : "Tab") << " went to "
+                             << (now.empty() ? std::string("nothing") : now) << " and not to " << order[step];
     }
+}
+
+TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelHidden)
+{
+    GameBox& box = desktop_testing::shown_window();
+    if (box.设置窗口.Visible())
+        box.close_Click();
+    walk(box, PanelHidden);
+}
+
+TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelShown)
+{
+    GameBox& box = desktop_testing::shown_window();
+    if (!box.设置窗口.Visible())
+        box.Command5_Click();
+    ASSERT_TRUE(gui_testing::run_until([&] { return gui_testing::allocation_of(box.设置窗口.widget()).width == 780; }));
+    walk(box, PanelShown);
 }
 
 }  // namespace
