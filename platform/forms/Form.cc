@@ -81,6 +81,7 @@ Form::Form(double width_twips, double height_twips)
     // whatever lies behind the window (the X server's cross where no window manager runs).
     window.signal_realize().connect([this] {
         m_impl->window.get_window()->set_cursor(Gdk::Cursor::create(m_impl->window.get_display(), "default"));
+        show_back_color_at_once();
     }, true);
 }
 
@@ -192,7 +193,21 @@ void Form::Caption(const std::string& text) { m_impl->window.set_title(text); }
 void Form::BackColor(Color color)
 {
     m_back_color = color;
+    show_back_color_at_once();
     m_impl->client.queue_draw();
+}
+
+// The X server fills what a resize newly exposes with the window's background at once, before
+// the window and its web views have drawn there: the window's own colour, not black or white.
+void Form::show_back_color_at_once()
+{
+    auto native = m_impl->window.get_window();
+    if (!native)
+        return;
+    const GdkRGBA color{m_back_color.r / 255.0, m_back_color.g / 255.0, m_back_color.b / 255.0, 1.0};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(native->gobj(), &color);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 void Form::Icon(const std::vector<std::string>& resource_paths)

@@ -133,6 +133,7 @@ private:
     void limit_window_manager_size();
     ScreenRect maximized_rect();
     void raise_resize();
+    void show_back_color_at_once();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
