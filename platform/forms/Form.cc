@@ -78,9 +78,12 @@ Form::Form(double width_twips, double height_twips)
     });
     window.signal_delete_event().connect([this](GdkEventAny*) -> bool { Unload(); });
     // Where the window and its controls set no pointer of their own they mean the default one, not
-    // whatever lies behind the window (the X server's cross where no window manager runs).
+    // whatever lies behind the window (the X server's cross where no window manager runs): the
+    // theme's, or the X server's arrow where the theme has none.
     window.signal_realize().connect([this] {
-        m_impl->window.get_window()->set_cursor(Gdk::Cursor::create(m_impl->window.get_display(), "default"));
+        auto display = m_impl->window.get_display();
+        auto cursor = Gdk::Cursor::create(display, "default");
+        m_impl->window.get_window()->set_cursor(cursor ? cursor : Gdk::Cursor::create(display, Gdk::LEFT_PTR));
         show_back_color_at_once();
     }, true);
 }
