@@ -46,7 +46,11 @@ DialogAnswer run_message_dialog(Gtk::Window* owner, const std::string& text, con
     // A message box has no size of its own to change, and the window manager offers only to move
     // it: no minimise or maximise.
     dialog.set_resizable(false);
-    dialog.signal_realize().connect([&dialog] { dialog.get_window()->set_functions(Gdk::FUNC_MOVE); }, true);
+    dialog.signal_realize().connect([&dialog] {
+        auto native = dialog.get_window();
+        native->set_functions(Gdk::FUNC_MOVE);
+        native->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+    }, true);
     if (buttons == DialogButtons::Ok) {
         dialog.add_button("确定", Gtk::RESPONSE_OK);
         dialog.set_default_response(Gtk::RESPONSE_OK);
