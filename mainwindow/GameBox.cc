@@ -159,6 +159,7 @@ void GameBox::connect_events()
     关闭按钮1.Click = [this] { 关闭按钮1_Click(); };
     Timer1.TimerEvent = [this] { Timer1_Timer(); };
     MouseDown = [this](int button, int shift, double x, double y) { Form_MouseDown(button, shift, x, y); };
+    Resize = [this] { Form_Resize(); };
     WebBrowser1.DownloadBegin = [this] { WebBrowser1_DownloadBegin(); };
     WebBrowser1.DownloadComplete = [this] { WebBrowser1_DownloadComplete(); };
     WebBrowser2.DownloadBegin = [this] { WebBrowser2_DownloadBegin(); };

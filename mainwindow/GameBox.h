@@ -49,6 +49,8 @@ public:
     void 恢复按钮_Click();
     void 最小化按钮_Click();
     void 关闭按钮1_Click();
+    // Any change of the window's size or of maximised and normal, whoever made it.
+    void Form_Resize();
     // Edge resizing: the cursor poll and a press on the window's own surface.
     void Timer1_Timer();
     void Form_MouseDown(int Button, int Shift, double X, double Y);
@@ -76,8 +78,6 @@ public:
     // The game browser's object seen through its old-style interface; set once at load and held
     // for the window's life. Its NewWindow reaches IE_NewWindow.
     web::OldStyleEvents* IE = nullptr;
-
-    win32::HWND hWnd() { return reinterpret_cast<win32::HWND>(static_cast<forms::Form*>(this)); }
 
     // The settings panel.
     forms::PictureBox 设置窗口;

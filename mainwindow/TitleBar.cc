@@ -47,6 +47,24 @@ void GameBox::恢复按钮_Click()
     调整大小();
 }
 
+// The window manager, a taskbar or a tiling shortcut may change the size or the state as well:
+// the buttons show the state the window is in, and the window is laid out for its size. A
+// minimised window keeps both.
+void GameBox::Form_Resize()
+{
+    const WindowStateValue state = WindowState();
+    if (state == WindowStateValue::Minimized)
+        return;
+    if (state == WindowStateValue::Maximized && 最大化按钮.Visible()) {
+        恢复按钮.Visible(true);
+        最大化按钮.Visible(false);
+    } else if (state == WindowStateValue::Normal && !最大化按钮.Visible()) {
+        恢复按钮.Visible(false);
+        最大化按钮.Visible(true);
+    }
+    调整大小();
+}
+
 void GameBox::最小化按钮_Click() { WindowState(WindowStateValue::Minimized); }
 
 void GameBox::关闭按钮1_Click()

@@ -2,18 +2,21 @@
 
 #include "platform/forms/Control.h"
 #include "platform/forms/detail/Canvas.h"
+#include "platform/forms/detail/Desktop.h"
 #include "platform/forms/detail/Events.h"
 #include "platform/forms/detail/KeyCodes.h"
+#include "platform/forms/detail/MoveSizeLoop.h"
 #include "platform/forms/detail/Paint.h"
 #include "platform/forms/detail/TabSequence.h"
-#include "platform/win32/detail/MinMaxQuery.h"
 
+#include <gdkmm/cursor.h>
 #include <gdkmm/display.h>
 #include <gdkmm/pixbuf.h>
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,9 @@ struct Form::Impl {
 };
 
 namespace {
+
+// The largest size an X window can have: no tracking limit.
+constexpr int UnlimitedSize = 32767;
 
 int whole_pixels(double twips) { return std::max(1, static_cast<int>(std::lround(twips / TwipsPerPixel))); }
 
@@ -72,14 +78,11 @@ Form::Form(double width_twips, double height_twips)
     // The window manager, or the layer's own size loop, may change the size: the window reports
     // the size it really has.
     window.signal_configure_event().connect([this](GdkEventConfigure* event) {
-        if (event->width != whole_pixels(m_width))
-            m_width = event->width * TwipsPerPixel;
-        if (event->height != whole_pixels(m_height))
-            m_height = event->height * TwipsPerPixel;
+        on_configure(event->width, event->height);
         return false;
     }, false);
     window.signal_window_state_event().connect([this](GdkEventWindowState* event) {
-        m_iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+        on_window_state(event->changed_mask, event->new_window_state);
         return false;
     });
     window.signal_delete_event().connect([this](GdkEventAny*) -> bool { Unload(); });
@@ -101,6 +104,15 @@ Form::Form(double width_twips, double height_twips)
         static_cast<detail::TabSequence*>(tab_sequence)->move_focus(focus, direction);
         return TRUE;
     }), &m_impl->tab_sequence);
+    // Where the window and its controls set no pointer of their own they mean the default one, not
+    // whatever lies behind the window (the X server's cross where no window manager runs): the
+    // theme's, or the X server's arrow where the theme has none.
+    window.signal_realize().connect([this] {
+        auto display = m_impl->window.get_display();
+        auto cursor = Gdk::Cursor::create(display, "default");
+        m_impl->window.get_window()->set_cursor(cursor ? cursor : Gdk::Cursor::create(display, Gdk::LEFT_PTR));
+        show_back_color_at_once();
+    }, true);
 }
 
 Form::~Form() { live_forms().erase(this); }
@@ -109,6 +121,82 @@ Form* Form::from_handle(std::intptr_t handle)
 {
     auto* form = reinterpret_cast<Form*>(handle);
     return live_forms().contains(form) ? form : nullptr;
+}
+
+void Form::Procedure(WindowProcedure procedure)
+{
+    if (procedure)
+        m_procedure = std::move(procedure);
+}
+
+void Form::default_procedure(Form& form, const WindowMessage& message)
+{
+    if (message.kind == WindowMessage::Kind::FramePress)
+        detail::run_move_size_loop(form, message.edges);
+}
+
+SizeLimits Form::size_limits()
+{
+    const ScreenRect area = detail::work_area();
+    SizeLimits limits{.max_width = area.width,
+                      .max_height = area.height,
+                      .max_track_width = UnlimitedSize,
+                      .max_track_height = UnlimitedSize};
+    const WindowProcedure procedure = m_procedure;
+    procedure(*this, WindowMessage{.kind = WindowMessage::Kind::SizeLimits, .limits = &limits});
+    return limits;
+}
+
+// The window reports the size it really has, whoever changed it (the window manager, the layer's
+// own size loop), keeping the fraction of a pixel its own Width and Height were given.
+void Form::on_configure(int width, int height)
+{
+    if (width != whole_pixels(m_width))
+        m_width = width * TwipsPerPixel;
+    if (height != whole_pixels(m_height))
+        m_height = height * TwipsPerPixel;
+    if (width == m_configured_width && height == m_configured_height)
+        return;
+    const bool first = m_configured_width == 0;
+    m_configured_width = width;
+    m_configured_height = height;
+    if (!first)
+        raise_resize();
+}
+
+// The window manager's word on the state: minimised, and maximised or not, whoever asked for it.
+void Form::on_window_state(unsigned changed, unsigned now)
+{
+    m_iconified = (now & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    if (!(changed & GDK_WINDOW_STATE_MAXIMIZED))
+        return;
+    const bool maximized = (now & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    m_window_managed_maximize = maximized;
+    const WindowStateValue state = maximized ? WindowStateValue::Maximized : WindowStateValue::Normal;
+    if (state == m_state)
+        return;
+    m_state = state;
+    raise_resize();
+}
+
+void Form::raise_resize()
+{
+    if (Resize)
+        Resize();
+}
+
+// The window manager maximises to its work area within the window's largest size, which the
+// window's procedure answers.
+void Form::limit_window_manager_size()
+{
+    const ScreenRect area = detail::work_area();
+    const SizeLimits limits = size_limits();
+    GdkGeometry geometry{};
+    geometry.max_width = std::clamp(limits.max_width, 1, UnlimitedSize);
+    geometry.max_height = std::clamp(limits.max_height, 1, UnlimitedSize);
+    if (limits.max_width >= area.width && limits.max_height >= area.height)
+        geometry.max_width = geometry.max_height = UnlimitedSize;
+    m_impl->window.set_geometry_hints(m_impl->window, geometry, Gdk::HINT_MAX_SIZE);
 }
 
 Gtk::Fixed& Form::child_area() { return m_impl->client; }
@@ -135,7 +223,21 @@ void Form::Caption(const std::string& text) { m_impl->window.set_title(text); }
 void Form::BackColor(Color color)
 {
     m_back_color = color;
+    show_back_color_at_once();
     m_impl->client.queue_draw();
+}
+
+// The X server fills what a resize newly exposes with the window's background at once, before
+// the window and its web views have drawn there: the window's own colour, not black or white.
+void Form::show_back_color_at_once()
+{
+    auto native = m_impl->window.get_window();
+    if (!native)
+        return;
+    const GdkRGBA color{m_back_color.r / 255.0, m_back_color.g / 255.0, m_back_color.b / 255.0, 1.0};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(native->gobj(), &color);
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 void Form::Icon(const std::vector<std::string>& resource_paths)
@@ -169,13 +271,23 @@ void Form::WindowState(WindowStateValue value)
     if (m_iconified)
         window.deiconify();
     if (value == WindowStateValue::Maximized) {
+        if (detail::window_manager_running()) {
+            m_state = WindowStateValue::Maximized;
+            m_window_managed_maximize = true;
+            limit_window_manager_size();
+            window.maximize();
+            return;
+        }
         if (m_state == WindowStateValue::Normal)
             m_normal_rect = screen_rect();
         m_state = WindowStateValue::Maximized;
-        place_on_screen(win32::detail::maximized_rect(reinterpret_cast<std::intptr_t>(this)));
+        place_on_screen(maximized_rect());
     } else if (m_state == WindowStateValue::Maximized) {
         m_state = WindowStateValue::Normal;
-        place_on_screen(m_normal_rect);
+        if (m_window_managed_maximize)
+            window.unmaximize();
+        else
+            place_on_screen(m_normal_rect);
     }
 }
 
@@ -214,6 +326,17 @@ void Form::FullScreen(bool value)
         else
             place_on_screen(before);
     }
+}
+
+// At the answered position from the work area's origin, at the answered size as far as the work
+// area holds it.
+ScreenRect Form::maximized_rect()
+{
+    const ScreenRect area = detail::work_area();
+    const SizeLimits limits = size_limits();
+    return ScreenRect{area.x + limits.max_x, area.y + limits.max_y,
+                      std::clamp(limits.max_width, 1, std::max(1, area.width)),
+                      std::clamp(limits.max_height, 1, std::max(1, area.height))};
 }
 
 void Form::Unload()

@@ -9,7 +9,8 @@ namespace win32 {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
 {
     using forms::detail::DialogAnswer;
-    Gtk::Window* parent = owner ? &reinterpret_cast<forms::Form*>(owner)->window() : nullptr;
+    forms::Form* form = forms::Form::from_handle(owner);
+    Gtk::Window* parent = form ? &form->window() : nullptr;
     const std::string title = caption ? caption : forms::App::Title();
     const auto buttons = (type & 0xF) == MB_YESNO ? forms::detail::DialogButtons::YesNo : forms::detail::DialogButtons::Ok;
     switch (forms::detail::run_message_dialog(parent, text ? text : "", title, buttons)) {

@@ -8,7 +8,5 @@ inline constexpr UINT SPI_SETDRAGFULLWINDOWS = 37;
 // Only SPI_SETDRAGFULLWINDOWS is known: it sets whether this program's own move and size loops
 // move the window live (1) or show an outline (0). The desktop's settings are never written.
 BOOL SystemParametersInfoA(UINT action, UINT param, void* pv_param, UINT win_ini);
-// The option as set, for the move and size loops.
-bool drag_full_windows();
 
 }  // namespace win32

@@ -1,8 +1,7 @@
 #include "platform/win32/Window.h"
 
 #include "platform/forms/Form.h"
-#include "platform/win32/detail/Desktop.h"
-#include "platform/win32/detail/Handles.h"
+#include "platform/forms/detail/Desktop.h"
 
 #include <gdk/gdk.h>
 
@@ -11,13 +10,12 @@
 
 namespace win32 {
 
-namespace detail {
-
-forms::Form* form_of(HWND window) { return is_foreign(window) ? nullptr : forms::Form::from_handle(window); }
-
-}  // namespace detail
-
 namespace {
+
+// Odd values, which no window's handle (an object's address) can be: the desktop, and the
+// desktop's panels taken together as its taskbar.
+constexpr HWND DesktopHandle = 1;
+constexpr HWND TaskbarHandle = 3;
 
 GdkDevice* pointer_device() { return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())); }
 
@@ -26,11 +24,11 @@ GdkDevice* pointer_device() { return gdk_seat_get_pointer(gdk_display_get_defaul
 BOOL GetWindowRect(HWND window, RECT* rect)
 {
     std::optional<forms::ScreenRect> found;
-    if (window == detail::DesktopHandle)
-        found = detail::primary_monitor();
-    else if (detail::is_foreign(window))
-        found = detail::x_window_rect(detail::foreign_xid(window));
-    else if (forms::Form* form = detail::form_of(window))
+    if (window == DesktopHandle)
+        found = forms::detail::primary_monitor();
+    else if (window == TaskbarHandle)
+        found = forms::detail::panel_band();
+    else if (forms::Form* form = forms::Form::from_handle(window))
         found = form->screen_rect();
     if (!found || !rect)
         return 0;
@@ -61,10 +59,9 @@ HWND FindWindowA(const char* class_name, const char*)
 {
     if (!class_name || std::string_view(class_name) != "Shell_TrayWnd")
         return 0;
-    const unsigned long dock = detail::first_dock_window();
-    return dock ? detail::foreign_handle(dock) : 0;
+    return forms::detail::panel_band() ? TaskbarHandle : 0;
 }
 
-HWND GetDesktopWindow() { return detail::DesktopHandle; }
+HWND GetDesktopWindow() { return DesktopHandle; }
 
 }  // namespace win32

@@ -16,16 +16,18 @@ struct RECT {
     LONG bottom = 0;
 };
 
-// The window's rectangle in screen pixels: a window of the program, the desktop's panel that
-// FindWindowA found, or the desktop (the primary monitor). FALSE, with the rectangle left as it
-// was, for a handle that names none of them.
+// The window's rectangle in screen pixels: a window of the program, the taskbar that FindWindowA
+// found, or the desktop (the primary monitor). FALSE, with the rectangle left as it was, for a
+// handle that names none of them.
 BOOL GetWindowRect(HWND window, RECT* rect);
 // The pointer's position in screen pixels.
 BOOL GetCursorPos(POINT* point);
 // Ends the program's hold on the pointer, so that a move or size loop can take it.
 BOOL ReleaseCapture();
-// Only the desktop's panel is known: the class "Shell_TrayWnd" finds the first dock window on
-// the screen (0 when there is none); window_name is not looked at. Any other class finds 0.
+// Only the taskbar is known: the class "Shell_TrayWnd" finds the desktop's panels taken together,
+// whose rectangle is the band of the monitor they reserve, so that the monitor's height less the
+// taskbar's is the work area's (0 when they reserve nothing); window_name is not looked at. Any
+// other class finds 0.
 HWND FindWindowA(const char* class_name, const char* window_name);
 // The desktop, whose rectangle is the primary monitor's.
 HWND GetDesktopWindow();

@@ -1,65 +1,128 @@
 #include "platform/win32/WindowProcedure.h"
 
 #include "platform/forms/Form.h"
-#include "platform/win32/detail/Desktop.h"
-#include "platform/win32/detail/Handles.h"
-#include "platform/win32/detail/MinMaxQuery.h"
-#include "platform/win32/detail/MoveSizeLoop.h"
 
-#include <gtkmm/window.h>
-
-#include <algorithm>
+#include <optional>
 
 namespace win32 {
 
 namespace {
 
-// Each window keeps its current procedure with its native window, so it goes with the window.
-constexpr const char* ProcedureKey = "varnok-window-procedure";
+using forms::Edges;
+using forms::WindowMessage;
 
-// The largest size an X window can have: no tracking limit.
-constexpr LONG UnlimitedSize = 32767;
+struct FramePart {
+    WPARAM hit_test;
+    Edges edges;
+};
 
-// The procedure every window starts with.
-LRESULT default_procedure(HWND window, UINT message, WPARAM wparam, LPARAM)
+constexpr FramePart FrameParts[] = {
+    {HTCAPTION, {}},
+    {HTLEFT, {.left = true}},
+    {HTRIGHT, {.right = true}},
+    {HTTOP, {.top = true}},
+    {HTTOPLEFT, {.left = true, .top = true}},
+    {HTTOPRIGHT, {.top = true, .right = true}},
+    {HTBOTTOM, {.bottom = true}},
+    {HTBOTTOMLEFT, {.left = true, .bottom = true}},
+    {HTBOTTOMRIGHT, {.right = true, .bottom = true}},
+};
+
+std::optional<Edges> edges_of(WPARAM hit_test)
 {
-    if (message == WM_NCLBUTTONDOWN)
-        if (forms::Form* form = detail::form_of(window))
-            detail::run_move_size_loop(*form, wparam);
+    for (const auto& part : FrameParts)
+        if (part.hit_test == hit_test)
+            return part.edges;
+    return std::nullopt;
+}
+
+WPARAM hit_test_of(const Edges& edges)
+{
+    for (const auto& part : FrameParts)
+        if (part.edges == edges)
+            return part.hit_test;
     return 0;
 }
 
-WNDPROC procedure_of(forms::Form& form)
+void write_limits(const forms::SizeLimits& limits, MINMAXINFO& info)
 {
-    const auto* stored = static_cast<const WNDPROC*>(g_object_get_data(G_OBJECT(form.window().gobj()), ProcedureKey));
-    return stored ? *stored : &default_procedure;
+    info.ptMaxPosition = POINT{limits.max_x, limits.max_y};
+    info.ptMaxSize = POINT{limits.max_width, limits.max_height};
+    info.ptMinTrackSize = POINT{limits.min_track_width, limits.min_track_height};
+    info.ptMaxTrackSize = POINT{limits.max_track_width, limits.max_track_height};
 }
 
-MINMAXINFO ask_with_work_area(HWND window, const forms::ScreenRect& area)
+forms::SizeLimits read_limits(const MINMAXINFO& info)
 {
-    MINMAXINFO info;
-    info.ptMaxSize = POINT{area.width, area.height};
-    info.ptMaxTrackSize = POINT{UnlimitedSize, UnlimitedSize};
-    SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    return info;
+    return forms::SizeLimits{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x, info.ptMaxSize.y,
+                             info.ptMinTrackSize.x, info.ptMinTrackSize.y, info.ptMaxTrackSize.x, info.ptMaxTrackSize.y};
 }
+
+// Hands a message in the window's own words to its procedure; false for one it has no words for.
+bool deliver(forms::Form& form, UINT message, WPARAM wparam, LPARAM lparam,
+             const forms::WindowProcedure& procedure)
+{
+    if (message == WM_NCLBUTTONDOWN) {
+        const auto edges = edges_of(wparam);
+        if (edges)
+            procedure(form, WindowMessage{.kind = WindowMessage::Kind::FramePress, .edges = *edges});
+        return edges.has_value();
+    }
+    if (message == WM_GETMINMAXINFO && lparam) {
+        auto& info = *reinterpret_cast<MINMAXINFO*>(lparam);
+        forms::SizeLimits limits = read_limits(info);
+        procedure(form, WindowMessage{.kind = WindowMessage::Kind::SizeLimits, .limits = &limits});
+        write_limits(limits, info);
+        return true;
+    }
+    return false;
+}
+
+// The procedure every window starts with: the window's own.
+LRESULT own_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (forms::Form* form = forms::Form::from_handle(window))
+        deliver(*form, message, wparam, lparam, &forms::Form::default_procedure);
+    return 0;
+}
+
+// A procedure the program put in, spoken to in its own messages.
+struct ProgramProcedure {
+    WNDPROC procedure;
+
+    void operator()(forms::Form& form, const WindowMessage& message) const
+    {
+        if (message.kind == WindowMessage::Kind::FramePress) {
+            procedure(form.hWnd(), WM_NCLBUTTONDOWN, hit_test_of(message.edges), 0);
+            return;
+        }
+        MINMAXINFO info;
+        write_limits(*message.limits, info);
+        procedure(form.hWnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        *message.limits = read_limits(info);
+    }
+};
 
 }  // namespace
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    forms::Form* form = detail::form_of(window);
-    return form ? procedure_of(*form)(window, message, wparam, lparam) : 0;
+    if (forms::Form* form = forms::Form::from_handle(window))
+        deliver(*form, message, wparam, lparam, form->Procedure());
+    return 0;
 }
 
 WNDPROC SetWindowLongA(HWND window, int index, WNDPROC procedure)
 {
-    forms::Form* form = detail::form_of(window);
+    forms::Form* form = forms::Form::from_handle(window);
     if (index != GWL_WNDPROC || !procedure || !form)
         return nullptr;
-    const WNDPROC replaced = procedure_of(*form);
-    g_object_set_data_full(G_OBJECT(form->window().gobj()), ProcedureKey, new WNDPROC(procedure),
-                           [](gpointer stored) { delete static_cast<WNDPROC*>(stored); });
+    const auto* current = form->Procedure().target<ProgramProcedure>();
+    const WNDPROC replaced = current ? current->procedure : &own_procedure;
+    if (procedure == &own_procedure)
+        form->Procedure(&forms::Form::default_procedure);
+    else
+        form->Procedure(ProgramProcedure{procedure});
     return replaced;
 }
 
@@ -67,20 +130,5 @@ LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wpa
 {
     return procedure ? procedure(window, message, wparam, lparam) : 0;
 }
-
-namespace detail {
-
-MINMAXINFO ask_min_max_info(HWND window) { return ask_with_work_area(window, work_area()); }
-
-forms::ScreenRect maximized_rect(HWND window)
-{
-    const forms::ScreenRect area = work_area();
-    const MINMAXINFO info = ask_with_work_area(window, area);
-    return forms::ScreenRect{area.x + info.ptMaxPosition.x, area.y + info.ptMaxPosition.y,
-                             std::clamp<int>(info.ptMaxSize.x, 1, std::max(1, area.width)),
-                             std::clamp<int>(info.ptMaxSize.y, 1, std::max(1, area.height))};
-}
-
-}  // namespace detail
 
 }  // namespace win32

@@ -37,11 +37,11 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 
-// Hands the message to the window's current procedure and returns its result; 0 for a handle
-// that is not a window of the program. The procedure every window starts with runs the move loop
-// for WM_NCLBUTTONDOWN with HTCAPTION and the size loop with a sizing code, each returning when
-// the mouse button is released, and leaves the record of WM_GETMINMAXINFO as it comes: the work
-// area as the maximised size and no tracking limits.
+// Hands WM_NCLBUTTONDOWN with a frame hit-test code, or WM_GETMINMAXINFO, to the window's current
+// procedure; returns 0. Nothing happens for another message or a handle that is not a window of
+// the program. The procedure every window starts with runs the move loop for HTCAPTION and the
+// size loop for a sizing code, each returning when the mouse button is released, and leaves the
+// record of WM_GETMINMAXINFO as it comes.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Only GWL_WNDPROC: makes procedure the window's procedure and returns the one it replaces
 // (null, with nothing changed, for another index, a null procedure or an unknown window).

@@ -189,6 +189,22 @@ bool start_openbox()
     return false;
 }
 
+// Mutter as on a GNOME desktop under X11, with a session bus of its own.
+bool start_mutter()
+{
+    const pid_t pid = spawn({"dbus-run-session", "--", "mutter", "--x11", "--replace"});
+    if (pid < 0)
+        return false;
+    started().push_back(pid);
+    const auto end = std::chrono::steady_clock::now() + StartDeadline;
+    while (std::chrono::steady_clock::now() < end) {
+        if (window_manager_running())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 }  // namespace
 
 bool start_private_display(WindowManager window_manager)
@@ -198,6 +214,8 @@ bool start_private_display(WindowManager window_manager)
     if (!start_xvfb())
         return false;
     if (window_manager == WindowManager::Openbox && !start_openbox())
+        return false;
+    if (window_manager == WindowManager::Mutter && !start_mutter())
         return false;
     setenv(OwnedDisplayVariable, "1", 1);
     return true;

@@ -125,6 +125,46 @@ TEST(CloseButton, NoLeavesEverythingAsItWasAndNothingElseEndsTheQuestion)
     EXPECT_EQ(box.UrlBox.Left(), 7);
 }
 
+// N answers No as the No button does, and the message box offers no size of its own to change.
+TEST(CloseButton, NAnswersNo)
+{
+    GameBox& box = frame_testing::shown_box(Start);
+    bool resizable = true;
+    InputScript script(10s);
+    script.step([] { return shown_dialog() != nullptr; },
+                [&] {
+                    resizable = shown_dialog()->get_resizable();
+                    frame_testing::focus(*shown_dialog());
+                    frame_testing::press_key("n");
+                });
+    script.start();
+    click_close_button(box);
+    ASSERT_TRUE(gui_testing::run_until([&] { return script.finished() && !shown_dialog(); }, 15s));
+    EXPECT_FALSE(resizable);
+    EXPECT_TRUE(box.Visible());
+}
+
+// Y answers Yes: the program ends with status 0.
+TEST(CloseButtonDeathTest, YAnswersYes)
+{
+    EXPECT_EXIT(
+        {
+            GameBox& box = frame_testing::shown_box(Start);
+            end_after(20s, 4);
+            InputScript script(15s);
+            script.step([] { return shown_dialog() != nullptr; },
+                        [] {
+                            frame_testing::focus(*shown_dialog());
+                            frame_testing::press_key("y");
+                        });
+            script.start();
+            click_close_button(box);
+            gui_testing::run_until([] { return false; }, 20s);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // Return takes the default answer, Yes: the program ends with status 0 and runs nothing more.
 TEST(CloseButtonDeathTest, YesEndsTheProgramAtOnce)
 {

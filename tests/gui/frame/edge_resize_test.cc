@@ -5,6 +5,13 @@
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
 
+#include <gdkmm/window.h>
+#include <gtkmm/window.h>
+// Xlib's macros clash with names in the C++ toolkit headers, so it comes after them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+
 #include <gtest/gtest.h>
 
 using forms::ScreenRect;
@@ -187,4 +194,24 @@ TEST(EdgeResize, ShrunkWindowGrowsBackFromItsEdges)
     const ScreenRect grown{Start.x, Start.y, Start.width, 532};
     EXPECT_TRUE(frame_testing::window_at(box, grown));
     EXPECT_TRUE(laid_out_for(box, grown.width, grown.height));
+}
+
+// What a resize newly exposes shows the window's colour at once, before the program has drawn
+// there: never black or white over the dark skin.
+TEST(EdgeResize, NewlyExposedAreaShowsTheWindowsColourAtOnce)
+{
+    GameBox& box = frame_testing::shown_box(Start);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window window = gdk_x11_window_get_xid(box.window().get_window()->gobj());
+    XResizeWindow(display, window, Start.width + 100, Start.height + 100);
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, Start.width + 50, Start.height + 50, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    EXPECT_EQ(pixel, 0x424449u);
+    EXPECT_TRUE(frame_testing::window_at(box, ScreenRect{Start.x, Start.y, Start.width + 100, Start.height + 100}));
+    EXPECT_TRUE(laid_out_for(box, Start.width + 100, Start.height + 100));
 }

@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using forms::ScreenRect;
 using frame_testing::Button;
@@ -37,6 +39,7 @@ protected:
     void TearDown() override
     {
         m_dock.reset();
+        frame_testing::settle();
         limit_for_this_desktop(frame_testing::shown_box(Start));
     }
     std::unique_ptr<DockWindow> m_dock;
@@ -131,4 +134,49 @@ TEST_F(MaximiseLimit, DragOutwardsStopsAtTheMaximisedSize)
     ASSERT_EQ(box.ResizeEdge, "Down");
     ASSERT_TRUE(frame_testing::drag(Button::Left, bottom_margin, Point{bottom_margin.x, 1075}));
     EXPECT_TRUE(frame_testing::window_at(box, ScreenRect{start.x, start.y, start.width, 880}));
+}
+
+// Panels shorter than the screen, and several at once: the maximised window takes the whole
+// work area, never a panel's length as a height, and a drag outwards grows the window by the drag.
+TEST_F(MaximiseLimit, ShortAndSeveralPanelsLeaveTheWholeFreeArea)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<DockEdge, ScreenRect>> panels;
+        ScreenRect maximised;
+    };
+    const Case cases[] = {
+        {"left panel along the middle 60%", {{DockEdge::Left, {0, 216, 60, 648}}}, {60, 0, 1860, 1080}},
+        {"left and bottom panels",
+         {{DockEdge::Left, {0, 0, 60, 1000}}, {DockEdge::Bottom, {100, 1040, 1820, 40}}},
+         {60, 0, 1860, 1040}},
+        // Clear of the top right corner, where the tests click to end a double click.
+        {"top and right panels",
+         {{DockEdge::Top, {0, 0, 1800, 30}}, {DockEdge::Right, {1870, 300, 50, 400}}},
+         {0, 30, 1870, 1050}},
+    };
+    for (const auto& row : cases) {
+        const ScreenRect start{300, 200, 1199, 797};
+        GameBox& box = frame_testing::shown_box(start);
+        std::vector<std::unique_ptr<DockWindow>> docks;
+        for (const auto& [edge, geometry] : row.panels)
+            docks.push_back(std::make_unique<DockWindow>(edge, geometry));
+        limit_for_this_desktop(box);
+
+        box.最大化按钮_Click();
+        EXPECT_TRUE(frame_testing::window_at(box, row.maximised)) << row.name;
+        EXPECT_TRUE(gui_testing::run_until([&] {
+            return gui_testing::allocation_of(box.内容框.widget()).height == row.maximised.height - 54;
+        })) << row.name;
+        box.恢复按钮_Click();
+        ASSERT_TRUE(frame_testing::window_at(box, start)) << row.name;
+
+        const Point corner{start.x + start.width - 1, start.y + start.height - 1};
+        frame_testing::move_pointer(corner);
+        ASSERT_TRUE(frame_testing::wait_for_poll()) << row.name;
+        ASSERT_EQ(box.ResizeEdge, "RightDown") << row.name;
+        ASSERT_TRUE(frame_testing::drag(Button::Left, corner, Point{corner.x + 20, corner.y + 20})) << row.name;
+        EXPECT_TRUE(frame_testing::window_at(box, ScreenRect{start.x, start.y, start.width + 20, start.height + 20}))
+            << row.name;
+    }
 }

@@ -8,6 +8,7 @@
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
 // Xlib's macros clash with names in the C++ toolkit headers, so it comes after them.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
@@ -38,6 +39,65 @@ void bring_back_as_a_taskbar_does(Gtk::Window& window)
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+// What wmctrl or a taskbar's menu sends to maximise (add) or restore (remove) a window.
+void ask_window_manager_to_maximise(Gtk::Window& window, bool add)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gdk_x11_window_get_xid(window.get_window()->gobj());
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 2;  // from a pager or taskbar
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Whether the window manager records the window as maximised both ways (_NET_WM_STATE).
+bool recorded_maximised(Gtk::Window& window)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    int found = 0;
+    if (XGetWindowProperty(display, gdk_x11_window_get_xid(window.get_window()->gobj()),
+                           XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (atoms[i] == XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False) ||
+                atoms[i] == XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False))
+                ++found;
+    }
+    if (data)
+        XFree(data);
+    return found == 2;
+}
+
+bool shows_state(GameBox& box, WindowStateValue state)
+{
+    const bool maximised = state == WindowStateValue::Maximized;
+    return box.WindowState() == state && box.恢复按钮.Visible() == maximised && box.最大化按钮.Visible() != maximised;
+}
+
+// The title bar spans the window's width, and the content box its height less the bars.
+bool laid_out_for(GameBox& box, const ScreenRect& rect)
+{
+    return gui_testing::run_until([&] {
+        return gui_testing::allocation_of(box.标题栏框.widget()).width == rect.width &&
+               gui_testing::allocation_of(box.内容框.widget()).height == rect.height - 54 &&
+               box.标题栏框.Width() == rect.width * 15;
+    });
 }
 
 // Whether the X server shows the window, which the window manager decides.
@@ -93,4 +153,35 @@ TEST(WindowManager, TitleBarDragsAndMaximiseFillsTheDesktop)
     EXPECT_TRUE(frame_testing::window_at(box, Desktop));
     box.恢复按钮_Click();
     EXPECT_TRUE(frame_testing::window_at(box, moved));
+}
+
+// A maximise and a restore by the window manager are laid out, and the buttons show the state.
+TEST(WindowManager, ItsMaximiseAndRestoreAreLaidOut)
+{
+    GameBox& box = frame_testing::shown_box(Start);
+    ASSERT_TRUE(shows_state(box, WindowStateValue::Normal));
+    ask_window_manager_to_maximise(box.window(), true);
+    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(gui_testing::run_until([&] { return shows_state(box, WindowStateValue::Maximized); }));
+    EXPECT_TRUE(laid_out_for(box, Desktop));
+
+    ask_window_manager_to_maximise(box.window(), false);
+    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(gui_testing::run_until([&] { return shows_state(box, WindowStateValue::Normal); }));
+    EXPECT_TRUE(laid_out_for(box, Start));
+}
+
+// The box's own maximise and restore go through the window manager, which records them.
+TEST(WindowManager, OwnMaximiseIsTheWindowManagers)
+{
+    GameBox& box = frame_testing::shown_box(Start);
+    EXPECT_FALSE(recorded_maximised(box.window()));
+    box.最大化按钮_Click();
+    EXPECT_TRUE(gui_testing::run_until([&] { return recorded_maximised(box.window()); }));
+    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(laid_out_for(box, Desktop));
+    box.恢复按钮_Click();
+    EXPECT_TRUE(gui_testing::run_until([&] { return !recorded_maximised(box.window()); }));
+    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(laid_out_for(box, Start));
 }

@@ -1,9 +1,7 @@
-#include "platform/win32/detail/MoveSizeLoop.h"
+#include "platform/forms/detail/MoveSizeLoop.h"
 
-#include "platform/forms/Form.h"
-#include "platform/win32/SystemParameters.h"
-#include "platform/win32/detail/MinMaxQuery.h"
-#include "platform/win32/detail/Outline.h"
+#include "platform/forms/detail/Desktop.h"
+#include "platform/forms/detail/Outline.h"
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
@@ -12,7 +10,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace win32::detail {
+namespace forms::detail {
 
 namespace {
 
@@ -23,40 +21,20 @@ constexpr int SmallestSide = 32;
 constexpr GdkModifierType AnyButton = static_cast<GdkModifierType>(
     GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK);
 
-// Which edges of the window follow the pointer.
-struct Edges {
-    bool left = false, top = false, right = false, bottom = false;
-};
+bool g_drag_full_windows = true;
 
-std::optional<Edges> edges_for(WPARAM hit_test)
-{
-    switch (hit_test) {
-    case HTCAPTION: return Edges{};
-    case HTLEFT: return Edges{.left = true};
-    case HTRIGHT: return Edges{.right = true};
-    case HTTOP: return Edges{.top = true};
-    case HTTOPLEFT: return Edges{.left = true, .top = true};
-    case HTTOPRIGHT: return Edges{.top = true, .right = true};
-    case HTBOTTOM: return Edges{.bottom = true};
-    case HTBOTTOMLEFT: return Edges{.left = true, .bottom = true};
-    case HTBOTTOMRIGHT: return Edges{.right = true, .bottom = true};
-    default: return std::nullopt;
-    }
-}
+bool is_move(const Edges& edges) { return edges == Edges{}; }
 
-const char* cursor_name(WPARAM hit_test)
+const char* cursor_name(const Edges& edges)
 {
-    switch (hit_test) {
-    case HTLEFT:
-    case HTRIGHT: return "ew-resize";
-    case HTTOP:
-    case HTBOTTOM: return "ns-resize";
-    case HTTOPLEFT:
-    case HTBOTTOMRIGHT: return "nwse-resize";
-    case HTTOPRIGHT:
-    case HTBOTTOMLEFT: return "nesw-resize";
-    default: return nullptr;
-    }
+    const bool horizontal = edges.left || edges.right, vertical = edges.top || edges.bottom;
+    if (horizontal && vertical)
+        return (edges.left == edges.top) ? "nwse-resize" : "nesw-resize";
+    if (horizontal)
+        return "ew-resize";
+    if (vertical)
+        return "ns-resize";
+    return nullptr;
 }
 
 // The toolkit's own handling of every event, given back when the loop ends.
@@ -66,15 +44,17 @@ void pass_to_toolkit(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
 // rectangle the pointer has made of it so far.
 class Loop {
 public:
-    Loop(forms::Form& form, WPARAM hit_test, Edges edges)
-        : m_form(form), m_hit_test(hit_test), m_edges(edges), m_start(form.screen_rect()), m_current(m_start),
-          m_placed(m_start), m_live(drag_full_windows())
+    // A drag reaches at most the work area's size, within the limits the window answers.
+    Loop(Form& form, const Edges& edges)
+        : m_form(form), m_edges(edges), m_start(form.screen_rect()), m_current(m_start), m_placed(m_start),
+          m_live(g_drag_full_windows)
     {
-        const MINMAXINFO limits = ask_min_max_info(reinterpret_cast<HWND>(&form));
-        m_min_width = std::max<int>(SmallestSide, limits.ptMinTrackSize.x);
-        m_min_height = std::max<int>(SmallestSide, limits.ptMinTrackSize.y);
-        m_max_width = std::max<int>(m_min_width, limits.ptMaxTrackSize.x);
-        m_max_height = std::max<int>(m_min_height, limits.ptMaxTrackSize.y);
+        const SizeLimits limits = form.size_limits();
+        const ScreenRect area = work_area();
+        m_min_width = std::max(SmallestSide, limits.min_track_width);
+        m_min_height = std::max(SmallestSide, limits.min_track_height);
+        m_max_width = std::max(m_min_width, std::min(limits.max_track_width, area.width));
+        m_max_height = std::max(m_min_height, std::min(limits.max_track_height, area.height));
     }
 
     void run();
@@ -86,11 +66,10 @@ private:
     void follow(double x_root, double y_root);
     void finish();
 
-    forms::Form& m_form;
-    WPARAM m_hit_test;
+    Form& m_form;
     Edges m_edges;
     // Where the window started, where the pointer has taken it, and the place it was last given.
-    forms::ScreenRect m_start, m_current, m_placed;
+    ScreenRect m_start, m_current, m_placed;
     bool m_live;
     bool m_running = false;
     int m_min_width, m_min_height, m_max_width, m_max_height;
@@ -114,10 +93,11 @@ void Loop::run()
     if (!read_pointer(seat))
         return;
     GdkCursor* cursor = nullptr;
-    if (const char* name = cursor_name(m_hit_test))
+    if (const char* name = cursor_name(m_edges))
         cursor = gdk_cursor_new_from_name(display, name);
+    // The keyboard too, so that Escape reaches the loop and no key a control.
     const GdkGrabStatus status =
-        gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, cursor, nullptr, nullptr, nullptr);
+        gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL, FALSE, cursor, nullptr, nullptr, nullptr);
     if (cursor)
         g_object_unref(cursor);
     if (status != GDK_GRAB_SUCCESS)
@@ -183,6 +163,13 @@ void Loop::handle(GdkEvent* event)
         m_current = m_start;
         finish();
         return;
+    case GDK_KEY_PRESS:
+        if (event->key.keyval == GDK_KEY_Escape) {
+            m_current = m_start;
+            finish();
+        }
+        return;
+    case GDK_KEY_RELEASE:
     case GDK_BUTTON_PRESS:
     case GDK_SCROLL:
     case GDK_ENTER_NOTIFY:
@@ -202,8 +189,8 @@ void Loop::follow(double x_root, double y_root)
         return;
     const int dx = static_cast<int>(x_root) - m_pointer_x;
     const int dy = static_cast<int>(y_root) - m_pointer_y;
-    forms::ScreenRect next = m_start;
-    if (m_hit_test == HTCAPTION) {
+    ScreenRect next = m_start;
+    if (is_move(m_edges)) {
         next.x += dx;
         next.y += dy;
     } else {
@@ -246,15 +233,16 @@ bool g_loop_running = false;
 
 }  // namespace
 
-void run_move_size_loop(forms::Form& form, WPARAM hit_test)
+void run_move_size_loop(Form& form, const Edges& edges)
 {
-    const auto edges = edges_for(hit_test);
-    if (!edges || g_loop_running || form.WindowState() != forms::WindowStateValue::Normal)
+    if (g_loop_running || form.WindowState() != WindowStateValue::Normal)
         return;
     g_loop_running = true;
-    Loop loop(form, hit_test, *edges);
+    Loop loop(form, edges);
     loop.run();
     g_loop_running = false;
 }
 
-}  // namespace win32::detail
+void set_drag_full_windows(bool live) { g_drag_full_windows = live; }
+
+}  // namespace forms::detail

@@ -1,4 +1,4 @@
-#include "platform/win32/detail/Desktop.h"
+#include "platform/forms/detail/Desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace win32::detail {
+namespace forms::detail {
 
 namespace {
 
@@ -87,14 +87,14 @@ std::vector<Window> shown_docks()
     return docks;
 }
 
-struct Edges {
+struct Bounds {
     long left, top, right, bottom;
 };
 
 // The space a dock reserves along each edge of the screen (_NET_WM_STRUT_PARTIAL: left, right,
 // top, bottom, then the start and end of each along its edge), cut from the area where it
 // meets it.
-void cut_strut(Window dock, long root_width, long root_height, Edges& area)
+void cut_strut(Window dock, long root_width, long root_height, Bounds& area)
 {
     auto strut = property_items(dock, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL);
     if (strut.size() < 12) {
@@ -134,15 +134,29 @@ forms::ScreenRect primary_monitor()
     return to_rect(geometry);
 }
 
-// The window manager's own work area (the whole monitor when there is no window manager), less
-// what each dock reserves, so that the area is right with and without a window manager.
+bool window_manager_running()
+{
+    gdk_x11_display_error_trap_push(display());
+    const auto check = property_items(DefaultRootWindow(xdisplay()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    // The check window names itself while its window manager lives; a stale one is gone or names
+    // none.
+    const bool running =
+        !check.empty() && property_items(check.front(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+    gdk_x11_display_error_trap_pop_ignored(display());
+    return running;
+}
+
 forms::ScreenRect work_area()
 {
-    GdkRectangle workarea;
-    gdk_monitor_get_workarea(primary_gdk_monitor(), &workarea);
+    if (window_manager_running()) {
+        GdkRectangle workarea;
+        gdk_monitor_get_workarea(primary_gdk_monitor(), &workarea);
+        return to_rect(workarea);
+    }
+    const forms::ScreenRect monitor = primary_monitor();
     const long factor = scale();
-    Edges area{workarea.x * factor, workarea.y * factor, (workarea.x + workarea.width) * factor,
-               (workarea.y + workarea.height) * factor};
+    Bounds area{monitor.x * factor, monitor.y * factor, (monitor.x + monitor.width) * factor,
+               (monitor.y + monitor.height) * factor};
     const long root_width = DisplayWidth(xdisplay(), DefaultScreen(xdisplay()));
     const long root_height = DisplayHeight(xdisplay(), DefaultScreen(xdisplay()));
     gdk_x11_display_error_trap_push(display());
@@ -154,27 +168,22 @@ forms::ScreenRect work_area()
                              static_cast<int>(width / factor), static_cast<int>(height / factor)};
 }
 
-unsigned long first_dock_window()
+std::optional<forms::ScreenRect> panel_band()
 {
-    const auto docks = shown_docks();
-    return docks.empty() ? 0 : docks.front();
+    const forms::ScreenRect monitor = primary_monitor(), area = work_area();
+    const int above = area.y - monitor.y, below = monitor.y + monitor.height - (area.y + area.height);
+    const int before = area.x - monitor.x, after = monitor.x + monitor.width - (area.x + area.width);
+    if (above + below > 0) {
+        const int height = above + below;
+        return forms::ScreenRect{monitor.x, below > 0 ? monitor.y + monitor.height - height : monitor.y, monitor.width,
+                                 height};
+    }
+    if (before + after > 0) {
+        const int width = before + after;
+        return forms::ScreenRect{after > 0 ? monitor.x + monitor.width - width : monitor.x, monitor.y, width,
+                                 monitor.height};
+    }
+    return std::nullopt;
 }
 
-std::optional<forms::ScreenRect> x_window_rect(unsigned long xid)
-{
-    if (xid == 0)
-        return std::nullopt;
-    gdk_x11_display_error_trap_push(display());
-    XWindowAttributes attributes;
-    Window child = None;
-    int x = 0, y = 0;
-    const bool found = XGetWindowAttributes(xdisplay(), xid, &attributes) &&
-                       XTranslateCoordinates(xdisplay(), xid, DefaultRootWindow(xdisplay()), 0, 0, &x, &y, &child);
-    gdk_x11_display_error_trap_pop_ignored(display());
-    if (!found)
-        return std::nullopt;
-    const int factor = scale();
-    return forms::ScreenRect{x / factor, y / factor, attributes.width / factor, attributes.height / factor};
-}
-
-}  // namespace win32::detail
+}  // namespace forms::detail

@@ -1,4 +1,4 @@
-#include "platform/win32/detail/Outline.h"
+#include "platform/forms/detail/Outline.h"
 
 #include <cairomm/region.h>
 #include <gdkmm/window.h>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace win32::detail {
+namespace forms::detail {
 
 namespace {
 
@@ -56,4 +56,4 @@ void Outline::show(const forms::ScreenRect& rect)
     window.queue_draw();
 }
 
-}  // namespace win32::detail
+}  // namespace forms::detail

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-namespace win32::detail {
+namespace forms::detail {
 
 // The frame that the move and size loops show where the window would go, while full-window
 // dragging is off: a hollow rectangle above every window that lets the pointer through.
@@ -21,4 +21,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}  // namespace win32::detail
+}  // namespace forms::detail
