@@ -25,7 +25,8 @@ runner_pid=""
 cleanup() {
   [ -n "$runner_pid" ] && kill "$runner_pid" 2>/dev/null || true
   # Asked first, the user's display runner ends its X server and frees the display's lock.
-  pkill -TERM -u "$user" 2>/dev/null && wait_for 50 sh -c "! pgrep -u '$user' >/dev/null" || true
+  pkill -TERM -u "$user" -f run_on_own_display.sh 2>/dev/null &&
+    wait_for 100 sh -c "! pgrep -u '$user' -f run_on_own_display.sh" || true
   pkill -KILL -u "$user" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   wait 2>/dev/null || true
