@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     const std::string profile = mkdtemp(profile_template);
     std::vector<std::string> chromium{"/usr/bin/chromium", "--app=" + url, "--user-data-dir=" + profile,
                                       "--no-first-run", "--no-default-browser-check", "--password-store=basic",
-                                      "--window-size=1199,797"};
+                                      "--window-size=1199,797", "--log-level=3"};
     if (geteuid() == 0)
         chromium.push_back("--no-sandbox");
     std::vector<Program> programs{
