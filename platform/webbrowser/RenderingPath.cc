@@ -55,15 +55,29 @@ bool offers_direct_rendering(GdkDisplay* display)
 // The driver Mesa picks for rendering without a window: the render node's, or its software
 // rasteriser where the node has no GL of its own. Other GL stacks do not say, and are taken as
 // hardware.
+bool has_extension(EGLDisplay display, std::string_view name)
+{
+    const char* list = eglQueryString(display, EGL_EXTENSIONS);
+    if (!list)
+        return false;
+    for (std::string_view rest = list; !rest.empty();) {
+        const auto end = rest.find(' ');
+        if (rest.substr(0, end) == name)
+            return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return false;
+}
+
 std::string surfaceless_gl_driver()
 {
-    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+    if (!has_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
         return {};
     EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
         return {};
     std::string driver;
-    if (epoxy_has_egl_extension(display, "EGL_MESA_query_driver"))
+    if (has_extension(display, "EGL_MESA_query_driver"))
         if (const char* name = eglGetDisplayDriverName(display))
             driver = name;
     eglTerminate(display);
