@@ -36,6 +36,9 @@ win32::WPARAM hit_test_of(std::string_view edge)
 // bottom ones, and reach without bound beyond each edge; the first case that holds wins.
 void GameBox::Timer1_Timer()
 {
+    // At rest nothing the poll looks at can have changed, and it costs the X server no round trip.
+    if (Screen::PointerAtRest())
+        return;
     win32::RECT rect;
     win32::GetWindowRect(hWnd(), &rect);
     win32::POINT cursor;

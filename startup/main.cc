@@ -1,5 +1,6 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Application.h"
+#include "platform/webbrowser/RenderingPath.h"
 #include "startup/入口函数.h"
 #include "varnok/settings.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    web::TakeRenderingPath();
     forms::App::Title(std::string(settings::AppTitle));
     Main();
     return forms::Application::Run();

@@ -7,12 +7,47 @@
 #include <gdkmm/window.h>
 #include <gtk/gtk.h>
 #include <gtkmm/window.h>
+// X11 after gtkmm, whose headers its macros would break.
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <gdk/gdkx.h>
 
 #include <map>
 
 namespace forms::Screen {
 
 namespace {
+
+// What the program's X events tell of the pointer: whether it is over one of the program's
+// windows, and how many events have come since the start.
+struct PointerWatch {
+    bool over_own_window = false;
+    unsigned long events = 0;
+};
+
+PointerWatch g_watch;
+
+// A crossing into a window of the program puts the pointer over it; a crossing out of one, other
+// than into a window inside it, takes it away.
+void note_crossing(bool entered, int detail)
+{
+    if (entered)
+        g_watch.over_own_window = true;
+    else if (detail != NotifyInferior)
+        g_watch.over_own_window = false;
+}
+
+GdkFilterReturn watch_event(GdkXEvent* native, GdkEvent*, gpointer)
+{
+    auto* event = static_cast<XEvent*>(native);
+    ++g_watch.events;
+    if (event->type == EnterNotify || event->type == LeaveNotify)
+        note_crossing(event->type == EnterNotify, event->xcrossing.detail);
+    if (event->type == GenericEvent && event->xcookie.data &&
+        (event->xcookie.evtype == XI_Enter || event->xcookie.evtype == XI_Leave))
+        note_crossing(event->xcookie.evtype == XI_Enter, static_cast<XIEnterEvent*>(event->xcookie.data)->detail);
+    return GDK_FILTER_CONTINUE;
+}
 
 MousePointerValue g_pointer = MousePointerValue::Default;
 
@@ -151,6 +186,18 @@ double TwipsPerPixelX() { return TwipsPerPixel; }
 double TwipsPerPixelY() { return TwipsPerPixel; }
 
 MousePointerValue MousePointer() { return g_pointer; }
+
+bool PointerAtRest()
+{
+    static const bool watching = [] {
+        gdk_window_add_filter(nullptr, watch_event, nullptr);
+        return GDK_IS_X11_DISPLAY(gdk_display_get_default());
+    }();
+    static unsigned long seen = 0;
+    const bool at_rest = watching && g_watch.over_own_window && g_watch.events == seen;
+    seen = g_watch.events;
+    return at_rest;
+}
 
 // Setting the value it already has changes nothing: the poll sets it ten times a second.
 void MousePointer(MousePointerValue value)

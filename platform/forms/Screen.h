@@ -20,6 +20,10 @@ double TwipsPerPixelY();
 MousePointerValue MousePointer();
 // While not Default, this pointer shows over every window of the program.
 void MousePointer(MousePointerValue value);
+// True when the pointer has stayed over the program's windows and no event at all has reached
+// the program since the last call: over its own windows every move of the pointer, and every
+// move of a window, comes to the program as an event, so neither can have moved.
+bool PointerAtRest();
 }  // namespace Screen
 
 }  // namespace forms

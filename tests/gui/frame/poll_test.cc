@@ -93,3 +93,33 @@ TEST(CursorPoll, WindowsOfEightPixels)
                     {"top and bottom: top first, pointer kept", {700, 504}, "Up", MousePointerValue::SizeNWSE},
                 });
 }
+
+// With the pointer at rest over the window, a move of the window alone brings an edge under it,
+// and the poll sees it.
+TEST(CursorPoll, WindowMovedUnderAPointerAtRest)
+{
+    struct Step {
+        const char* name;
+        ScreenRect window;
+        const char* edge;
+        MousePointerValue pointer;
+    };
+    const Step steps[] = {
+        {"pointer inside", {400, 300, 600, 400}, "Right", MousePointerValue::Default},
+        {"left edge moved under it", {697, 300, 600, 400}, "Left", MousePointerValue::SizeWE},
+        {"bottom-right corner moved under it", {100, 100, 604, 404}, "RightDown", MousePointerValue::SizeNWSE},
+        {"moved away again", {400, 300, 600, 400}, "RightDown", MousePointerValue::Default},
+    };
+    GameBox& box = frame_testing::shown_box(steps[0].window);
+    box.ResizeEdge = "Right";
+    frame_testing::move_pointer({700, 500});
+    for (const Step& step : steps) {
+        frame_testing::shown_box(step.window);
+        ASSERT_TRUE(frame_testing::window_at(box, step.window)) << step.name;
+        // The poll at rest does nothing, so two ticks pass: one may have come before the move.
+        ASSERT_TRUE(frame_testing::wait_for_poll()) << step.name;
+        ASSERT_TRUE(frame_testing::wait_for_poll()) << step.name;
+        EXPECT_EQ(box.ResizeEdge, step.edge) << step.name;
+        EXPECT_EQ(forms::Screen::MousePointer(), step.pointer) << step.name;
+    }
+}
