@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,14 +56,15 @@ pid_t spawn(std::vector<std::string> arguments, int keep_fd = -1)
     _exit(127);
 }
 
-// Xvfb writes the display number it took to the descriptor once it accepts clients.
-bool start_xvfb()
+// Xvfb writes the display number to the descriptor once it accepts clients; a server that cannot
+// take the display ends without a word, and the next number is tried.
+bool start_xvfb_on(const std::string& wanted)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return false;
-    const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24",
-                             "-nolisten", "tcp", "-noreset"},
+    const pid_t pid = spawn({"Xvfb", ":" + wanted, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                             "1920x1080x24", "-nolisten", "tcp", "-noreset"},
                             fds[1]);
     close(fds[1]);
     if (pid < 0) {
@@ -86,6 +88,24 @@ bool start_xvfb()
         return false;
     setenv("DISPLAY", (":" + number).c_str(), 1);
     return true;
+}
+
+// The display is one that no X server of the machine holds: neither its lock file nor its socket
+// file exists. Letting Xvfb pick the first number it can listen on is not safe where tests run
+// in network namespaces of their own: each one finds display 0 free there, and its server takes
+// over the socket file /tmp/.X11-unix/X0 of the others, through which the engine's sandboxed web
+// processes reach the X server.
+bool start_xvfb()
+{
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string number = std::to_string(std::uniform_int_distribution(1000, 30999)(random));
+        const bool taken = access(("/tmp/.X" + number + "-lock").c_str(), F_OK) == 0 ||
+                           access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0;
+        if (!taken && start_xvfb_on(number))
+            return true;
+    }
+    return false;
 }
 
 bool window_manager_running()
