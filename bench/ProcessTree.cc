@@ -1,14 +1,13 @@
 #include "ProcessTree.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -37,10 +36,19 @@ void stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+// A file of a process that ends while it is read gives what was read so far: the stream library
+// would throw on the failed read instead.
 std::string read_text(const std::string& path)
 {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string text;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = read(file, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(file);
+    return text;
 }
 
 std::vector<std::string> stat_fields(pid_t pid)

@@ -38,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -103,6 +104,75 @@ int entry_count(const std::string& path)
     return count;
 }
 
+// The engine's web content processes of the tree.
+std::set<pid_t> web_processes(pid_t client)
+{
+    std::set<pid_t> found;
+    for (pid_t pid : process_tree(client))
+        if (read_text("/proc/" + std::to_string(pid) + "/comm") == "WebKitWebProces\n")
+            found.insert(pid);
+    return found;
+}
+
+// Every web process of the client's tree that starts or ends during the play, looked for after
+// each action, and the client's own word on each page whose web process ended, from its standard
+// error ("the web process of NAME crashed", "... went past its memory limit", "... was ended by
+// the program"). A process that ends without such a word was the engine's own change, such as
+// a swap of processes on a navigation to another site.
+class WebProcessWatch {
+public:
+    WebProcessWatch(pid_t client, std::string client_log)
+        : m_client(client), m_log(std::move(client_log)), m_known(web_processes(client))
+    {
+    }
+
+    void look(double seconds)
+    {
+        const std::set<pid_t> now = web_processes(m_client);
+        for (pid_t pid : now)
+            if (!m_known.contains(pid)) {
+                ++m_started;
+                std::printf("%6.0f s  web process %d started\n", seconds, pid);
+            }
+        for (pid_t pid : m_known)
+            if (!now.contains(pid)) {
+                ++m_ended;
+                std::printf("%6.0f s  web process %d ended\n", seconds, pid);
+            }
+        m_known = now;
+    }
+
+    void report() const
+    {
+        std::map<std::string, int> words;
+        std::istringstream text(read_text(m_log));
+        for (std::string line; std::getline(text, line);) {
+            const auto at = line.find("the web process of ");
+            if (at == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(at + std::string("the web process of ").size()));
+            std::string page, why;
+            rest >> page;
+            std::getline(rest >> std::ws, why);
+            ++words[why];
+        }
+        std::printf("\nweb processes during the play: %d started, %d ended\n", m_started, m_ended);
+        std::printf("pages whose web process ended, by the client's word:");
+        if (words.empty())
+            std::printf(" none");
+        for (const auto& [why, count] : words)
+            std::printf(" %s %d;", why.c_str(), count);
+        std::printf("\n");
+    }
+
+private:
+    pid_t m_client;
+    std::string m_log;
+    std::set<pid_t> m_known;
+    int m_started = 0;
+    int m_ended = 0;
+};
+
 // ---- The demo server's request log ------------------------------------------------------------
 
 // The log has one line per request: time, client address, method, target, status, host:port.
@@ -155,6 +225,7 @@ struct LogFolder {
     ~LogFolder()
     {
         unlink((path + "/server.log").c_str());
+        unlink((path + "/client.log").c_str());
         rmdir(path.c_str());
     }
     std::string path;
@@ -728,7 +799,7 @@ struct Sample {
     int threads = 0;
     int x_windows = 0;
     // The engine's web content processes of the tree at the time.
-    std::vector<pid_t> web_processes;
+    std::set<pid_t> web_processes;
 };
 
 // The tree's CPU share over an idle stretch, then its memory and handles.
@@ -751,9 +822,8 @@ Sample idle_stretch(pid_t client, const ClientWindow& window, Clock::time_point 
         kib += pss_kib(pid);
         sample.fds += entry_count("/proc/" + std::to_string(pid) + "/fd");
         sample.threads += entry_count("/proc/" + std::to_string(pid) + "/task");
-        if (read_text("/proc/" + std::to_string(pid) + "/comm") == "WebKitWebProces\n")
-            sample.web_processes.push_back(pid);
     }
+    sample.web_processes = web_processes(client);
     sample.pss_mib = kib / 1024;
     sample.x_windows = window.x_window_count();
     sample.seconds = seconds_since(start);
@@ -849,7 +919,9 @@ int main(int argc, char** argv)
         return 2;
     }
     ServerLog log(log_path);
-    const pid_t client = spawn({argv[1]});
+    // The client's standard error goes to a file of its own, where the watch reads it.
+    const std::string client_log = folder.path + "/client.log";
+    const pid_t client = spawn({"/bin/sh", "-c", "exec \"$0\" 2>>\"$1\"", argv[1], client_log});
     ClientWindow window(display, client);
     if (!window.find(30s) || !log.wait_for("/softmain/wd/loaded.asp", "127.0.0.1", 30s)) {
         std::fprintf(stderr, "the client showed no game page within 30 s\n");
@@ -858,6 +930,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    WebProcessWatch watch(client, client_log);
     Desk desk(display);
     Play play(desk, window, log);
     std::vector<Action> actions = play.actions();
@@ -877,6 +950,7 @@ int main(int argc, char** argv)
             action.confirmed += ok;
             if (!ok)
                 std::printf("%6.0f s  did not take effect: %s\n", seconds_since(start), action.name);
+            watch.look(seconds_since(start));
             std::this_thread::sleep_for(PauseBetweenActions);
         }
         ++rests;
@@ -917,7 +991,8 @@ int main(int argc, char** argv)
         confirmed += action.confirmed;
     }
     std::printf("| idle stretch on the battle report, then back to the game | %d | %d |\n", rests, rests_confirmed);
-    std::printf("\nweb process started anew after the reference: %d times\n", engine_restarts);
+    watch.report();
+    std::printf("web process started anew after the reference: %d times\n", engine_restarts);
     const bool met = report(*reference, samples.back(), samples, long_run ? LongRunMemoryGoal : ShortRunMemoryGoal);
     const bool played = confirmed == done && rests_confirmed == rests;
     if (!played)

@@ -2,6 +2,8 @@
 
 #include "platform/forms/App.h"
 
+#include <utility>
+
 using forms::DesignRect;
 using forms::RGB;
 using forms::ScaleUnit;
@@ -190,9 +192,17 @@ GameBox& game_box()
 
 void GameBox::on_load() { Form_Load(); }
 
+// A Pause from the event processing of another one's wait takes WaitTimer over and gives it back
+// to the outer wait when it returns, also when its wait failed.
 void GameBox::Pause(std::int32_t milliseconds)
 {
-    WaitTimer = std::make_unique<MyTimer>();
-    WaitTimer->Wait(milliseconds);
-    WaitTimer.reset();
+    const auto timer = std::make_shared<MyTimer>();
+    std::shared_ptr<MyTimer> outer = std::exchange(WaitTimer, timer);
+    try {
+        timer->Wait(milliseconds);
+    } catch (...) {
+        WaitTimer = std::move(outer);
+        throw;
+    }
+    WaitTimer = std::move(outer);
 }

@@ -153,7 +153,8 @@ private:
 
     void InitLists();
 
-    std::unique_ptr<MyTimer> WaitTimer;
+    // The timer of the innermost Pause that runs; empty when none does.
+    std::shared_ptr<MyTimer> WaitTimer;
 };
 
 // The program's one window object, created on first use. It lives until the program ends, and

@@ -22,6 +22,13 @@ void Container::add_child(Control& child)
     canvas_of(*this).put_child(child.widget());
 }
 
+void Container::replace_child(Control& child, Gtk::Widget& old_widget)
+{
+    canvas_of(*this).replace_child(old_widget, child.widget());
+    restack();
+    order_focus();
+}
+
 void Container::place_child(Control& child, int x, int y, int width, int height)
 {
     canvas_of(*this).place_child(child.widget(), Gdk::Rectangle(x, y, width, height));

@@ -21,6 +21,9 @@ public:
     void add_child(Control& child);
     void place_child(Control& child, int x, int y, int width, int height);
     void bring_to_front(Control& child);
+    // The child's widget took old_widget's place: it gets its rectangle, and the children are
+    // stacked and ordered for the keyboard again.
+    void replace_child(Control& child, Gtk::Widget& old_widget);
     // Stacks the children in the order they were added, the first one in front.
     void restack();
     const std::vector<Control*>& children() const { return m_children; }

@@ -30,7 +30,7 @@ struct Control::Style {
 Control::Control(Container& parent, std::string name, const DesignRect& design, int tab_index, Gtk::Widget& widget)
     : m_parent(parent),
       m_name(std::move(name)),
-      m_widget(widget),
+      m_widget(&widget),
       m_tab_index(tab_index),
       m_left(design.left),
       m_top(design.top),
@@ -44,8 +44,8 @@ Control::Control(Container& parent, std::string name, const DesignRect& design, 
         m_width /= TwipsPerPixel;
         m_height /= TwipsPerPixel;
     }
-    m_widget.set_name(m_name);
-    m_widget.show();
+    m_widget->set_name(m_name);
+    m_widget->show();
     parent.add_child(*this);
     place();
 }
@@ -77,15 +77,28 @@ void Control::place()
     m_parent.place_child(*this, x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
-bool Control::Visible() const { return m_widget.get_visible(); }
-void Control::Visible(bool value) { m_widget.set_visible(value); }
-bool Control::Enabled() const { return m_widget.get_sensitive(); }
-void Control::Enabled(bool value) { m_widget.set_sensitive(value); }
+void Control::replace_widget(Gtk::Widget& widget)
+{
+    Gtk::Widget& old_widget = *m_widget;
+    widget.set_name(m_name);
+    widget.set_visible(old_widget.get_visible());
+    widget.set_sensitive(old_widget.get_sensitive());
+    m_widget = &widget;
+    m_parent.replace_child(*this, old_widget);
+    if (m_style)
+        apply_style();
+    place();
+}
+
+bool Control::Visible() const { return m_widget->get_visible(); }
+void Control::Visible(bool value) { m_widget->set_visible(value); }
+bool Control::Enabled() const { return m_widget->get_sensitive(); }
+void Control::Enabled(bool value) { m_widget->set_sensitive(value); }
 
 void Control::SetFocus()
 {
-    m_widget.set_can_focus(true);
-    m_widget.grab_focus();
+    m_widget->set_can_focus(true);
+    m_widget->grab_focus();
 }
 
 void Control::ZOrder() { m_parent.bring_to_front(*this); }
@@ -108,7 +121,7 @@ void Control::SetFont(const Font& font)
     apply_style();
 }
 
-void Control::ToolTipText(const std::string& text) { m_widget.set_tooltip_text(text); }
+void Control::ToolTipText(const std::string& text) { m_widget->set_tooltip_text(text); }
 
 // Colours and fonts go through one style provider per control; font and colour are inherited
 // by the control's inner parts (the label of a check box, for example).
@@ -128,7 +141,7 @@ void Control::apply_style()
         css << " font-weight: " << m_font->weight << ";";
     }
     css << " }";
-    auto context = m_widget.get_style_context();
+    auto context = m_widget->get_style_context();
     if (!m_style)
         m_style = std::make_unique<Style>();
     else

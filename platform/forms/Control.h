@@ -52,13 +52,16 @@ public:
     void ToolTipText(const std::string& text);
 
     // The toolkit widget, for the platform layer only.
-    Gtk::Widget& widget() const { return m_widget; }
+    Gtk::Widget& widget() const { return *m_widget; }
 
 protected:
     // The widget is owned by the derived control and must outlive this base.
     Control(Container& parent, std::string name, const DesignRect& design, int tab_index, Gtk::Widget& widget);
     // Re-sends the geometry to the toolkit, after a derived control changed its natural size.
     void place();
+    // Puts another widget, owned by the derived control as well, in the old one's place: the
+    // same rectangle, stacking, visibility, state and style. The old widget leaves the container.
+    void replace_widget(Gtk::Widget& widget);
     void apply_style();
     // Called after a colour or font changed.
     virtual void style_changed() {}
@@ -66,7 +69,7 @@ protected:
 private:
     Container& m_parent;
     std::string m_name;
-    Gtk::Widget& m_widget;
+    Gtk::Widget* m_widget;
     int m_tab_index;
     double m_left, m_top, m_width, m_height;
     // Each is left to the theme until set.

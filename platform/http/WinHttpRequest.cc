@@ -55,6 +55,9 @@ void set_option(CURL* easy, CURLoption option, Value value)
 }
 
 enum class Stage { Unopened, Opened, Running, Complete, Failed };
+// Where a running transfer stands: finding the server's address, connecting to it, or moving
+// the request and its answer.
+enum class Phase { Resolving, Connecting, Transferring };
 
 }  // namespace
 
@@ -79,6 +82,8 @@ struct WinHttpRequest::Impl {
     bool async = false;
     Stage stage = Stage::Unopened;
     bool attached = false;
+    Phase phase = Phase::Resolving;
+    Clock::time_point phase_start;
     std::optional<Milliseconds> stall_limit;
     // Unset until a connection stands; from then on the time the last byte moved.
     std::optional<Clock::time_point> last_progress;
@@ -126,6 +131,8 @@ struct WinHttpRequest::Impl {
             throw RequestError(std::string("curl cannot start the transfer: ") + curl_multi_strerror(added));
         attached = true;
         stage = Stage::Running;
+        phase = Phase::Resolving;
+        phase_start = Clock::now();
         // The first step begins resolution and connection; the rest happens while waiting.
         perform();
         if (!async)
@@ -157,13 +164,14 @@ struct WinHttpRequest::Impl {
             throw RequestError("the response is not complete");
     }
 
-    // Resolution and connection are one phase in curl. They run one after the other, each
-    // with its own limit, so the phase gets the sum: neither step is cut short of its time.
-    long connection_phase_ms() const
+    // The limit of the phase the transfer stands in; none once it moves data, where silence is
+    // what counts.
+    std::optional<Milliseconds> phase_limit() const
     {
-        if (resolve_ms <= 0 || connect_ms <= 0)
-            return 0;
-        return resolve_ms + connect_ms;
+        const long limit = phase == Phase::Resolving ? resolve_ms : phase == Phase::Connecting ? connect_ms : 0;
+        if (limit <= 0)
+            return std::nullopt;
+        return Milliseconds(limit);
     }
 
     // curl does not tell when the request head has left, and a request without a body goes
@@ -191,7 +199,12 @@ struct WinHttpRequest::Impl {
         set_option(handle, CURLOPT_MAXREDIRS, MaxRedirects);
         set_option(handle, CURLOPT_NOSIGNAL, 1L);
         set_option(handle, CURLOPT_NOPROXY, no_proxy_list().c_str());
-        set_option(handle, CURLOPT_CONNECTTIMEOUT_MS, connection_phase_ms());
+        // Resolution and connection have one time-out in curl; each gets its own limit here
+        // instead, and curl's own ceiling of 300 s stays behind them. Giving up on a resolution
+        // must not wait for the resolver's thread, which goes on by itself and frees its data.
+        set_option(handle, CURLOPT_QUICK_EXIT, 1L);
+        set_option(handle, CURLOPT_SOCKOPTFUNCTION, &Impl::on_socket_opened);
+        set_option(handle, CURLOPT_SOCKOPTDATA, this);
         set_option(handle, CURLOPT_ERRORBUFFER, error_text);
         set_option(handle, CURLOPT_PREREQFUNCTION, &Impl::on_connected);
         set_option(handle, CURLOPT_PREREQDATA, this);
@@ -207,6 +220,11 @@ struct WinHttpRequest::Impl {
     {
         while (stage == Stage::Running) {
             const Clock::time_point now = Clock::now();
+            if (const auto limit = phase_limit(); limit && now - phase_start >= *limit) {
+                fail(std::string(phase == Phase::Resolving ? "name resolution" : "connection") + " took over " +
+                     std::to_string(limit->count()) + " ms");
+                break;
+            }
             if (stalled(now)) {
                 fail("no data moved for " + std::to_string(stall_limit->count()) + " ms");
                 break;
@@ -248,6 +266,8 @@ struct WinHttpRequest::Impl {
             wait = std::min(wait, std::chrono::ceil<Milliseconds>(*deadline - now));
         if (last_progress && stall_limit)
             wait = std::min(wait, std::chrono::ceil<Milliseconds>(*last_progress + *stall_limit - now));
+        if (const auto limit = phase_limit())
+            wait = std::min(wait, std::chrono::ceil<Milliseconds>(phase_start + *limit - now));
         return static_cast<int>(std::max(wait, Milliseconds(0)).count());
     }
 
@@ -278,9 +298,24 @@ struct WinHttpRequest::Impl {
         attached = false;
     }
 
+    // The address is known and a socket is about to connect to it. A second socket of the same
+    // attempt (another address of the host) connects within the same limit; a later connection,
+    // after a redirect, gets a limit of its own.
+    static int on_socket_opened(void* self, curl_socket_t, curlsocktype)
+    {
+        Impl& impl = *static_cast<Impl*>(self);
+        if (impl.phase != Phase::Connecting) {
+            impl.phase = Phase::Connecting;
+            impl.phase_start = Clock::now();
+        }
+        return CURL_SOCKOPT_OK;
+    }
+
     static int on_connected(void* self, char*, char*, int, int)
     {
-        static_cast<Impl*>(self)->last_progress = Clock::now();
+        Impl& impl = *static_cast<Impl*>(self);
+        impl.phase = Phase::Transferring;
+        impl.last_progress = Clock::now();
         return CURL_PREREQFUNC_OK;
     }
 

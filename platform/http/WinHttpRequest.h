@@ -29,7 +29,8 @@ public:
 
     // Milliseconds: name resolution, connection, sending, receiving; 0 or less is no limit of
     // ours (curl keeps its own ceiling of 300 s on connecting). They apply from the next send.
-    // Sending and receiving limit how long the transfer may go without moving a byte.
+    // Resolution and connection each limit their own step, one after the other; sending and
+    // receiving limit how long the transfer may go without moving a byte.
     void setTimeouts(long resolve_ms, long connect_ms, long send_ms, long receive_ms);
     // Starts a new request and drops any earlier one. The method is an upper-case word.
     void Open(const std::string& method, const std::string& url, bool async);

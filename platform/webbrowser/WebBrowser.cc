@@ -84,6 +84,18 @@ WebKitWebContext* web_context()
     return context;
 }
 
+// The first view of the program that is still alive; empty when there is none.
+GWeakRef& first_view()
+{
+    static GWeakRef view;
+    return view;
+}
+
+detail::ObjectRef<WebKitWebView> first_view_alive()
+{
+    return detail::ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_weak_ref_get(&first_view())));
+}
+
 detail::ObjectRef<WebKitWebView> create_view()
 {
     const detail::ObjectRef<WebKitSettings> settings(webkit_settings_new());
@@ -95,15 +107,14 @@ detail::ObjectRef<WebKitWebView> create_view()
     const detail::ObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
     // Every view of the program shares the web process of the first one that is still alive: the
     // statistics view then costs no process of its own.
-    static GWeakRef first_view;
-    const detail::ObjectRef<WebKitWebView> related(WEBKIT_WEB_VIEW(g_weak_ref_get(&first_view)));
+    const detail::ObjectRef<WebKitWebView> related = first_view_alive();
     // A related view takes its web context from the view it shares a process with.
     gpointer view = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
                                            content.get(), "related-view", related.get(), nullptr)
                             : g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
                                            content.get(), "web-context", web_context(), nullptr);
     if (!related)
-        g_weak_ref_set(&first_view, view);
+        g_weak_ref_set(&first_view(), view);
     // The control holds the view's first reference itself, instead of leaving it to the container.
     return detail::ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
 }
@@ -128,10 +139,13 @@ struct WebBrowser::Impl {
     Impl();
 
     WebKitWebView* view() const { return page->view(); }
+    void add_control_script();
     void connect_engine_signals();
     void disconnect_engine_signals();
     void raise_new_window(const std::string& url, const std::string& frame_name);
     void recover_from_stop();
+    void rejoin_first_view();
+    static gboolean on_rejoin(gpointer self);
 
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
@@ -163,10 +177,22 @@ struct WebBrowser::Impl {
     std::string page_address;
     bool showing_stopped_page = false;
     detail::ReloadBudget reloads{ReloadLimit, ReloadWindow};
+    // The view shares the web process of the program's first view.
+    bool shares_process = false;
+    // The idle moment at which the view is made anew in the first view's process; 0 when none.
+    unsigned rejoin_source = 0;
+    // The view was made anew after its web process ended and has no page of its own yet.
+    bool fresh_view = false;
 };
 
 WebBrowser::Impl::Impl()
     : page(std::make_shared<detail::Page>(create_view())), widget(Glib::wrap(GTK_WIDGET(page->view())))
+{
+    shares_process = first_view_alive().get() != view();
+    add_control_script();
+}
+
+void WebBrowser::Impl::add_control_script()
 {
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view());
     WebKitUserScript* script = webkit_user_script_new_for_world(
@@ -230,6 +256,7 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
     case WEBKIT_LOAD_REDIRECTED:
         break;
     case WEBKIT_LOAD_COMMITTED:
+        impl.fresh_view = false;
         impl.page->document_committed();
         if (!impl.showing_stopped_page)
             impl.page_address = text_or_empty(webkit_web_view_get_uri(web_view));
@@ -349,9 +376,45 @@ void WebBrowser::Impl::on_realize(GtkWidget* view, gpointer)
     gdk_window_ensure_native(gtk_widget_get_window(view));
 }
 
-void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self)
+// One line on standard error says which page lost its web process and why, so that a restart in
+// a long session can be told from the engine's own process changes.
+void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                                 gpointer self)
 {
-    static_cast<Impl*>(self)->recover_from_stop();
+    auto& impl = *static_cast<Impl*>(self);
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "went past its memory limit"
+                                                                           : "was ended by the program";
+    g_message("the web process of %s %s", impl.owner->Name().c_str(), why);
+    if (!impl.shares_process) {
+        impl.recover_from_stop();
+        return;
+    }
+    if (impl.rejoin_source == 0)
+        impl.rejoin_source = g_idle_add(&Impl::on_rejoin, self);
+}
+
+gboolean WebBrowser::Impl::on_rejoin(gpointer self)
+{
+    static_cast<Impl*>(self)->rejoin_first_view();
+    return G_SOURCE_REMOVE;
+}
+
+// The engine gives every page that reloads after its process ended a new process of its own, so a
+// view that shared the first view's process would keep one for itself from then on. It is made
+// anew instead, related to the first view, once that one, which reloads at once, has its process
+// back; the page then loads again in the new view.
+void WebBrowser::Impl::rejoin_first_view()
+{
+    rejoin_source = 0;
+    disconnect_engine_signals();
+    page = std::make_shared<Page>(create_view());
+    widget = Glib::wrap(GTK_WIDGET(page->view()));
+    add_control_script();
+    connect_engine_signals();
+    owner->replace_widget(*widget);
+    fresh_view = true;
+    recover_from_stop();
 }
 
 // The page is reloaded by itself, but not without end: past the budget, or when the message page
@@ -361,7 +424,10 @@ void WebBrowser::Impl::recover_from_stop()
     if (showing_stopped_page || page_address.empty())
         return;
     if (reloads.take(detail::ReloadBudget::Clock::now())) {
-        webkit_web_view_reload(view());
+        if (fresh_view)
+            webkit_web_view_load_uri(view(), page_address.c_str());
+        else
+            webkit_web_view_reload(view());
         return;
     }
     showing_stopped_page = true;
@@ -409,6 +475,8 @@ WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::
 WebBrowser::~WebBrowser()
 {
     detail::NavigationOrder::instance().forget(m_impl.get());
+    if (m_impl->rejoin_source != 0)
+        g_source_remove(m_impl->rejoin_source);
     m_impl->disconnect_engine_signals();
     GtkWidget* view = GTK_WIDGET(m_impl->view());
     if (GtkWidget* parent = gtk_widget_get_parent(view))
@@ -418,8 +486,9 @@ WebBrowser::~WebBrowser()
 void WebBrowser::Navigate(const std::string& url)
 {
     m_impl->showing_stopped_page = false;
-    WebKitWebView* view = m_impl->view();
-    detail::NavigationOrder::instance().request(m_impl.get(), [view, url] { webkit_web_view_load_uri(view, url.c_str()); });
+    // The view may have been made anew by the time the load sets out.
+    Impl* impl = m_impl.get();
+    detail::NavigationOrder::instance().request(impl, [impl, url] { webkit_web_view_load_uri(impl->view(), url.c_str()); });
 }
 
 // A wheel's notch comes as a step up or down, or as a smooth scroll of one unit.
@@ -442,7 +511,7 @@ void WebBrowser::Zoom(double factor) { webkit_web_view_set_zoom_level(m_impl->vi
 
 void WebBrowser::Refresh()
 {
-    if (m_impl->showing_stopped_page) {
+    if (m_impl->showing_stopped_page || m_impl->fresh_view) {
         m_impl->showing_stopped_page = false;
         webkit_web_view_load_uri(m_impl->view(), m_impl->page_address.c_str());
         return;

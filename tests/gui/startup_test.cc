@@ -4,6 +4,7 @@
 #include "mainwindow/GameBox.h"
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/FullListener.h"
 #include "tests/support/Timing.h"
 
 #include <gdkmm/display.h>
@@ -67,6 +68,22 @@ TEST(Startup, BothServersDownShowOneMessageThenTheWindow)
     ASSERT_EQ(address.substr(0, prefix.size()), prefix) << address;
     const double time_value = std::strtod(address.c_str() + prefix.size(), nullptr);
     EXPECT_NEAR(time_value, test_support::seconds_since_local_midnight(), 10.0);
+}
+
+// Two servers that take no connection, as behind a dropped route: each probe gives up after its
+// 5000 ms of connecting, and the message follows.
+TEST(Startup, TwoUnreachableServersBringTheMessageAfterTwoConnectionTimeOuts)
+{
+    test_support::FullListener primary;
+    test_support::FullListener fallback;
+    gui_testing::DialogWatcher watcher;
+    const auto start = std::chrono::steady_clock::now();
+    SelectServer(primary.base_url(), fallback.base_url());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(watcher.dialogs().size(), 1u);
+    EXPECT_EQ(ServerUrl, "");
+    EXPECT_GE(elapsed, 9900ms);
+    EXPECT_LT(elapsed, 12s);
 }
 
 // The layout read back from the real widgets at the start size.
@@ -159,5 +176,34 @@ TEST(Pause, WaitsWhileEventsAreProcessed)
         elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_TRUE(idle_ran) << count;
         EXPECT_LT(elapsed, 200ms) << count;
+    }
+}
+
+// A Pause run by a handler inside another Pause's wait opens the same named timer and re-arms it
+// with its own time, which then holds for both; the outer wait keeps its own timer alive to the
+// end. Both orders: the inner time ending before the outer one would have, and after.
+TEST(Pause, APauseInsideAnotherOnesWaitEndsBothAtItsOwnTime)
+{
+    GameBox& box = game_box();
+    struct Case {
+        int outer_ms;
+        int inner_ms;
+    };
+    for (const Case& nested : {Case{2000, 300}, Case{300, 600}}) {
+        SCOPED_TRACE(std::to_string(nested.outer_ms) + " ms around " + std::to_string(nested.inner_ms) + " ms");
+        const auto start = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration inner_began{}, inner_ended{};
+        gui_testing::post_after(100ms, [&] {
+            inner_began = std::chrono::steady_clock::now() - start;
+            box.Pause(nested.inner_ms);
+            inner_ended = std::chrono::steady_clock::now() - start;
+        });
+        box.Pause(nested.outer_ms);
+        const auto outer_ended = std::chrono::steady_clock::now() - start;
+        ASSERT_GT(inner_ended, inner_began);
+        EXPECT_GE(inner_ended - inner_began, std::chrono::milliseconds(nested.inner_ms - 10));
+        EXPECT_LT(inner_ended - inner_began, std::chrono::milliseconds(nested.inner_ms + 400));
+        EXPECT_GE(outer_ended, inner_ended);
+        EXPECT_LT(outer_ended - inner_ended, 300ms);
     }
 }

@@ -3,6 +3,7 @@
 // (silence, a cut-off body, endless bytes) are as real as well-behaved ones.
 #include "platform/http/WinHttpRequest.h"
 #include "startup/入口函数.h"
+#include "tests/support/FullListener.h"
 #include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 using namespace std::chrono_literals;
 using namespace std::string_literals;
+using test_support::FullListener;
 
 constexpr std::size_t Mebibyte = http::WinHttpRequest::MaxBodyBytes;
 
@@ -196,26 +198,6 @@ private:
     FileDescriptor m_socket;
 };
 
-// A listener whose queue of one is held full by a connection it never accepts: the kernel drops
-// further connection attempts, so they hang in the connection phase.
-class FullListener {
-public:
-    FullListener() : m_listener(loopback_socket_on_free_port()), m_filler(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener.get(), reinterpret_cast<sockaddr*>(&address), &length);
-        if (::listen(m_listener.get(), 0) != 0 ||
-            ::connect(m_filler.get(), reinterpret_cast<sockaddr*>(&address), length) != 0)
-            throw std::runtime_error("cannot fill the listener's queue");
-    }
-    std::string base_url() const { return base_url_for(port_of(m_listener.get())); }
-
-private:
-    FileDescriptor m_listener;
-    FileDescriptor m_filler;
-};
-
 double elapsed_ms(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -303,15 +285,16 @@ TEST(WinHttpRequest, ATrickleOfBytesIsNotSilence)
     EXPECT_EQ(as_text(get(server.base_url(), request)), "abcdefgh");
 }
 
-TEST(WinHttpRequest, LimitsTheConnectionPhaseToResolutionPlusConnectionTimeOuts)
+// A loopback address resolves at once, so the whole wait is the connection's own.
+TEST(WinHttpRequest, LimitsTheConnectionToItsOwnTimeOut)
 {
     FullListener listener;
     http::WinHttpRequest request;
-    request.setTimeouts(100, 200, 5000, 5000);
+    request.setTimeouts(3000, 300, 5000, 5000);
     const auto start = Clock::now();
     EXPECT_THROW(get(listener.base_url(), request), http::RequestError);
     EXPECT_GE(elapsed_ms(start), 290);
-    EXPECT_LT(elapsed_ms(start), 1500);
+    EXPECT_LT(elapsed_ms(start), 1000);
 }
 
 TEST(WinHttpRequest, FollowsARedirectAndKeepsTheLastBodyOnly)
@@ -454,6 +437,15 @@ TEST(CheckNet, AServerThatNeverAnswersIsGivenUpAfterTheReceiveTimeOut)
     EXPECT_EQ(CheckNet(server.base_url(), "ok"), "");
     EXPECT_GE(elapsed_ms(start), 4500);
     EXPECT_LT(elapsed_ms(start), 7000);
+}
+
+TEST(CheckNet, AServerThatNeverTakesTheConnectionIsGivenUpAfterTheConnectionTimeOut)
+{
+    FullListener listener;
+    const auto start = Clock::now();
+    EXPECT_EQ(CheckNet(listener.base_url(), "ok"), "");
+    EXPECT_GE(elapsed_ms(start), 4900);
+    EXPECT_LT(elapsed_ms(start), 6000);
 }
 
 // A connection closed before the announced length has arrived is a failed receive, even when

@@ -44,6 +44,16 @@ void Canvas::place_child(Gtk::Widget& child, const Gdk::Rectangle& rect)
     queue_resize();
 }
 
+// The old child leaves through the C call: gtkmm's remove would hand a managed widget back with a
+// reference of its own, and it would never be freed.
+void Canvas::replace_child(Gtk::Widget& old_child, Gtk::Widget& new_child)
+{
+    const Gdk::Rectangle rect = m_rects.at(&old_child);
+    gtk_container_remove(GTK_CONTAINER(gobj()), old_child.gobj());
+    put_child(new_child);
+    place_child(new_child, rect);
+}
+
 // The child is taken out and put back, which makes it the last child drawn and, once realized
 // again, the top window for input; its rectangle is kept.
 void Canvas::move_to_top(Gtk::Widget& child)

@@ -15,6 +15,8 @@ public:
 
     void put_child(Gtk::Widget& child);
     void place_child(Gtk::Widget& child, const Gdk::Rectangle& rect);
+    // The new child gets the old one's rectangle; the old one leaves.
+    void replace_child(Gtk::Widget& old_child, Gtk::Widget& new_child);
     // Puts the child in front of its siblings, for drawing and for input.
     void move_to_top(Gtk::Widget& child);
 

@@ -5,6 +5,9 @@
 #include "tests/support/RecordingDesktop.h"
 #include "varnok/settings.h"
 
+#include <gdkmm/display.h>
+#include <gdkmm/pixbuf.h>
+#include <gdkmm/screen.h>
 #include <gdkmm/window.h>
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
@@ -242,6 +245,18 @@ void GameBoxTest::click(forms::Control& control)
 {
     Gtk::Widget& widget = control.widget();
     click(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+}
+
+std::uint32_t screen_colour_at_middle_of(Gtk::Widget& widget)
+{
+    Gtk::Widget& top = *widget.get_toplevel();
+    int x = 0, y = 0, origin_x = 0, origin_y = 0;
+    widget.translate_coordinates(top, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, x, y);
+    top.get_window()->get_origin(origin_x, origin_y);
+    const auto root = Gdk::Display::get_default()->get_default_screen()->get_root_window();
+    const Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(root, origin_x + x, origin_y + y, 1, 1);
+    const guint8* pixel = shot->get_pixels();
+    return (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
 }
 
 }  // namespace browser_testing

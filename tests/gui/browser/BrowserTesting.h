@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct BrowserLog {
 
     std::size_t times_quieted(const std::string& url) const;
 };
+
+// The colour on the screen at the middle of the widget, as 0xRRGGBB.
+std::uint32_t screen_colour_at_middle_of(Gtk::Widget& widget);
 
 // The content server of the tests, and the statistics relay on the port the test build names.
 test_support::LoopbackServer& content_server();

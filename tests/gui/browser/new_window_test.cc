@@ -24,6 +24,7 @@ using browser_testing::GameBoxTest;
 using browser_testing::page_url;
 using browser_testing::relay_server;
 using browser_testing::requests_for;
+using browser_testing::screen_colour_at_middle_of;
 using browser_testing::was_launched;
 
 enum class Place { GameBrowser, OwnBrowser, Nowhere };
@@ -124,19 +125,6 @@ TEST_F(GameBoxTest, TheLoadAttachesIEToTheGameBrowserAndNewWindow2NeverCancels)
     bool cancel = true;
     box().WebBrowser1_NewWindow2(cancel);
     EXPECT_FALSE(cancel);
-}
-
-// The colour on the screen at the middle of the widget.
-std::uint32_t screen_colour_at_middle_of(Gtk::Widget& widget)
-{
-    Gtk::Widget& top = *widget.get_toplevel();
-    int x = 0, y = 0, origin_x = 0, origin_y = 0;
-    widget.translate_coordinates(top, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, x, y);
-    top.get_window()->get_origin(origin_x, origin_y);
-    const auto root = Gdk::Display::get_default()->get_default_screen()->get_root_window();
-    const Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(root, origin_x + x, origin_y + y, 1, 1);
-    const guint8* pixel = shot->get_pixels();
-    return (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
 }
 
 // The window loaded the statistics page at start: from the relay on the test build's port, with
