@@ -26,7 +26,6 @@ void Container::replace_child(Control& child, Gtk::Widget& old_widget)
 {
     canvas_of(*this).replace_child(old_widget, child.widget());
     restack();
-    order_focus();
 }
 
 void Container::place_child(Control& child, int x, int y, int width, int height)

@@ -408,7 +408,7 @@ void WebBrowser::Impl::rejoin_first_view()
 {
     rejoin_source = 0;
     disconnect_engine_signals();
-    page = std::make_shared<Page>(create_view());
+    page = std::make_shared<detail::Page>(create_view());
     widget = Glib::wrap(GTK_WIDGET(page->view()));
     add_control_script();
     connect_engine_signals();
