@@ -1,11 +1,13 @@
 #include "platform/webbrowser/WebBrowser.h"
 
 #include "platform/webbrowser/detail/DesktopBrowser.h"
+#include "platform/webbrowser/detail/HungProcess.h"
 #include "platform/webbrowser/detail/NavigationOrder.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
 #include "platform/webbrowser/detail/Page.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
 #include "platform/webbrowser/detail/StoppedPage.h"
+#include "platform/webbrowser/detail/WebsiteData.h"
 
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -66,13 +69,16 @@ bool system_offers_namespaces()
 }
 
 // The one web context of the program's views. Web content runs inside WebKit's sandbox:
-// namespaces of its own and no view of the player's files.
+// namespaces of its own and no view of the player's files. What pages store is kept between runs.
 WebKitWebContext* web_context()
 {
     static WebKitWebContext* const context = [] {
         WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
         webkit_memory_pressure_settings_set_kill_threshold(memory, KillAtMemoryLimit);
-        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+        WebKitWebsiteDataManager* data = detail::new_website_data_manager();
+        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory,
+                                                        "website-data-manager", data, nullptr));
+        g_object_unref(data);
         webkit_memory_pressure_settings_free(memory);
         if (system_offers_namespaces())
             webkit_web_context_set_sandbox_enabled(created, TRUE);
@@ -129,7 +135,8 @@ struct WebBrowser::Impl {
     WebKitWebView* view() const { return page->view(); }
     void connect_engine_signals();
     void disconnect_engine_signals();
-    void raise_new_window(const std::string& url, const std::string& frame_name);
+    GtkWidget* raise_new_window(const std::string& url, const std::string& frame_name);
+    void forget_document_start_scripts();
     void recover_from_stop();
 
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
@@ -161,6 +168,8 @@ struct WebBrowser::Impl {
     std::string page_address;
     bool showing_stopped_page = false;
     detail::ReloadBudget reloads{ReloadLimit, ReloadWindow};
+    detail::HungProcess hung_process{view()};
+    std::vector<WebKitUserScript*> document_start_scripts;
 };
 
 WebBrowser::Impl::Impl()
@@ -215,6 +224,7 @@ void WebBrowser::Impl::disconnect_engine_signals()
 void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
+    impl.hung_process.showed_life();
     // A load that ended without an answer (a failure) lets the next one go as well.
     if (event == WEBKIT_LOAD_FINISHED)
         detail::NavigationOrder::instance().started(&impl);
@@ -258,26 +268,26 @@ GtkWidget* WebBrowser::Impl::on_create(WebKitWebView*, WebKitNavigationAction* a
 {
     auto& impl = *static_cast<Impl*>(self);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
-                          text_or_empty(webkit_navigation_action_get_frame_name(action)));
-    return nullptr;
+    return impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
+                                 text_or_empty(webkit_navigation_action_get_frame_name(action)));
 }
 
 // The engine does not give the body or headers of the request that asked for the window; they are
 // passed on empty, as are the flags.
-void WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
+GtkWidget* WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
 {
     bool cancel = false;
     if (owner->NewWindow2)
         owner->NewWindow2(cancel);
     if (cancel)
-        return;
+        return nullptr;
     bool processed = false;
     if (old_style_events.NewWindow)
         old_style_events.NewWindow(url, 0, frame_name, "", "", processed);
     if (processed)
-        return;
+        return nullptr;
     detail::open_in_desktop_browser(url);
+    return nullptr;
 }
 
 gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer) { return FALSE; }
@@ -286,9 +296,16 @@ gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision
                                             WebKitPolicyDecisionType type, gpointer self)
 {
     // The server has answered this view's page, so its request is past: the next view may set out.
+    // Its document starts only once this decision is made, so what the handler of NewDocument
+    // asks to run at document start reaches the page's process before the document does.
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
-        webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+        webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
         detail::NavigationOrder::instance().started(self);
+        auto& impl = *static_cast<Impl*>(self);
+        WebKitURIResponse* response = webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        if (impl.owner->NewDocument)
+            impl.owner->NewDocument(text_or_empty(webkit_uri_response_get_uri(response)));
+    }
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
@@ -345,9 +362,14 @@ void WebBrowser::Impl::on_realize(GtkWidget* view, gpointer)
     gdk_window_ensure_native(gtk_widget_get_window(view));
 }
 
-void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self)
+// A process ended by the control itself, for a load the player asked for, is followed by that load.
+void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                                 gpointer self)
 {
-    static_cast<Impl*>(self)->recover_from_stop();
+    auto& impl = *static_cast<Impl*>(self);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && impl.hung_process.take_own_ending())
+        return;
+    impl.recover_from_stop();
 }
 
 // The page is reloaded by itself, but not without end: past the budget, or when the message page
@@ -405,6 +427,8 @@ WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::
 WebBrowser::~WebBrowser()
 {
     detail::NavigationOrder::instance().forget(m_impl.get());
+    m_impl->forget_document_start_scripts();
+    m_impl->page->leave();
     m_impl->disconnect_engine_signals();
     GtkWidget* view = GTK_WIDGET(m_impl->view());
     if (GtkWidget* parent = gtk_widget_get_parent(view))
@@ -414,18 +438,46 @@ WebBrowser::~WebBrowser()
 void WebBrowser::Navigate(const std::string& url)
 {
     m_impl->showing_stopped_page = false;
-    WebKitWebView* view = m_impl->view();
-    detail::NavigationOrder::instance().request(m_impl.get(), [view, url] { webkit_web_view_load_uri(view, url.c_str()); });
+    Impl* impl = m_impl.get();
+    WebKitWebView* view = impl->view();
+    detail::NavigationOrder::instance().request(impl, [impl, view, url] {
+        impl->hung_process.load([view, url] { webkit_web_view_load_uri(view, url.c_str()); });
+    });
 }
 
 void WebBrowser::Refresh()
 {
+    WebKitWebView* view = m_impl->view();
     if (m_impl->showing_stopped_page) {
         m_impl->showing_stopped_page = false;
-        webkit_web_view_load_uri(m_impl->view(), m_impl->page_address.c_str());
+        const std::string address = m_impl->page_address;
+        m_impl->hung_process.load([view, address] { webkit_web_view_load_uri(view, address.c_str()); });
         return;
     }
-    webkit_web_view_reload(m_impl->view());
+    // A new process has no page of its own to reload: it is sent to the page's address.
+    const std::string address = LocationURL();
+    m_impl->hung_process.load([view] { webkit_web_view_reload(view); },
+                              [view, address] { webkit_web_view_load_uri(view, address.c_str()); });
+}
+
+void WebBrowser::AddDocumentStartScript(const std::string& code)
+{
+    WebKitUserScript* script = webkit_user_script_new(code.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(m_impl->view()), script);
+    m_impl->document_start_scripts.push_back(script);
+}
+
+void WebBrowser::ForgetDocumentStartScripts() { m_impl->forget_document_start_scripts(); }
+
+void WebBrowser::Impl::forget_document_start_scripts()
+{
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view());
+    for (WebKitUserScript* script : document_start_scripts) {
+        webkit_user_content_manager_remove_script(content, script);
+        webkit_user_script_unref(script);
+    }
+    document_start_scripts.clear();
 }
 
 void WebBrowser::Silent(bool value) { m_impl->silent = value; }
