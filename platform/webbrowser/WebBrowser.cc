@@ -135,7 +135,7 @@ struct WebBrowser::Impl {
     WebKitWebView* view() const { return page->view(); }
     void connect_engine_signals();
     void disconnect_engine_signals();
-    GtkWidget* raise_new_window(const std::string& url, const std::string& frame_name);
+    void raise_new_window(const std::string& url, const std::string& frame_name);
     void forget_document_start_scripts();
     void recover_from_stop();
 
@@ -267,34 +267,41 @@ gboolean WebBrowser::Impl::on_load_failed_with_tls_errors(WebKitWebView*, gchar*
 GtkWidget* WebBrowser::Impl::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
+    impl.hung_process.showed_life();
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    return impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
-                                 text_or_empty(webkit_navigation_action_get_frame_name(action)));
+    impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
+                          text_or_empty(webkit_navigation_action_get_frame_name(action)));
+    return nullptr;
 }
 
 // The engine does not give the body or headers of the request that asked for the window; they are
 // passed on empty, as are the flags.
-GtkWidget* WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
+void WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
 {
     bool cancel = false;
     if (owner->NewWindow2)
         owner->NewWindow2(cancel);
     if (cancel)
-        return nullptr;
+        return;
     bool processed = false;
     if (old_style_events.NewWindow)
         old_style_events.NewWindow(url, 0, frame_name, "", "", processed);
     if (processed)
-        return nullptr;
+        return;
     detail::open_in_desktop_browser(url);
-    return nullptr;
 }
 
-gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer) { return FALSE; }
+// A page that asks for a dialog is running.
+gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer self)
+{
+    static_cast<Impl*>(self)->hung_process.showed_life();
+    return FALSE;
+}
 
 gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                             WebKitPolicyDecisionType type, gpointer self)
 {
+    static_cast<Impl*>(self)->hung_process.showed_life();
     // The server has answered this view's page, so its request is past: the next view may set out.
     // Its document starts only once this decision is made, so what the handler of NewDocument
     // asks to run at document start reaches the page's process before the document does.
@@ -390,6 +397,7 @@ void WebBrowser::Impl::recover_from_stop()
 void WebBrowser::Impl::on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
+    impl.hung_process.showed_life();
     JSCValue* value = webkit_javascript_result_get_js_value(message);
     if (!jsc_value_is_string(value))
         return;

@@ -25,7 +25,8 @@ public:
     void load(std::function<void()> start) { load(start, start); }
     // The same, with again run in the new process.
     void load(const std::function<void()>& start, std::function<void()> again);
-    // The view's page moved (a load event came from its process): it is alive.
+    // Word came from the view's page (a load event, a request for a window or a dialog, a
+    // report): its process runs, though it may be busy.
     void showed_life();
     // True once for the process this watch ended; that ending is no fault of the page.
     bool take_own_ending();
