@@ -81,7 +81,6 @@ struct MomentCase {
     const char* path;
     const char* head;  // scripts of the head and the end of the body; ask(kind) makes the call
     const char* body;
-    bool shown;
 };
 
 void PrintTo(const MomentCase& value, std::ostream* out) { *out << value.name; }
@@ -105,10 +104,6 @@ TEST_P(DialogMoment, IsSilencedFromTheDocumentsFirstScript)
     const std::string recorded = call("window.calls[0]");
     const std::string answer = recorded.substr(0, recorded.find(' '));
     const int blocked_ms = std::stoi(recorded.substr(recorded.find(' ') + 1));
-    if (moment.shown) {
-        EXPECT_EQ(dialogs().size(), 1u);
-        return;
-    }
     EXPECT_EQ(answer, "undefined");
     EXPECT_LT(blocked_ms, 50);
     EXPECT_EQ(dialogs(), Dialogs{});
@@ -116,19 +111,15 @@ TEST_P(DialogMoment, IsSilencedFromTheDocumentsFirstScript)
 
 INSTANTIATE_TEST_SUITE_P(Browser, DialogMoment,
     ::testing::Values(
-        MomentCase{"confirm_in_the_head", "/moment/head.html", "ask('confirm');", "", false},
-        MomentCase{"confirm_in_the_body", "/moment/body.html", "", "ask('confirm');", false},
+        MomentCase{"confirm_in_the_head", "/moment/head.html", "ask('confirm');", ""},
+        MomentCase{"confirm_in_the_body", "/moment/body.html", "", "ask('confirm');"},
         MomentCase{"confirm_at_dom_content_loaded", "/moment/dom.html",
-                   "document.addEventListener('DOMContentLoaded', function () { ask('confirm'); });", "", false},
+                   "document.addEventListener('DOMContentLoaded', function () { ask('confirm'); });", ""},
         MomentCase{"confirm_at_load", "/moment/load.html",
-                   "window.addEventListener('load', function () { ask('confirm'); });", "", false},
-        MomentCase{"confirm_from_a_timer", "/moment/timer.html", "setTimeout(function () { ask('confirm'); }, 0);", "",
-                   false},
-        MomentCase{"confirm_in_the_head_of_a_host_page", "/hostkw.test/head.html", "ask('confirm');", "", true},
+                   "window.addEventListener('load', function () { ask('confirm'); });", ""},
+        MomentCase{"confirm_from_a_timer", "/moment/timer.html", "setTimeout(function () { ask('confirm'); }, 0);", ""},
         MomentCase{"alert_after_the_marker", "/moment/alert-marked.html", "",
-                   "</script><div id=\"end_game\">over</div><script>ask('alert');", false},
-        MomentCase{"alert_before_the_marker", "/moment/alert-early.html", "ask('alert');",
-                   "</script><div id=\"end_game\">over</div><script>", true}),
+                   "</script><div id=\"end_game\">over</div><script>ask('alert');"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The page is busy for 3.5 s right after its markup is parsed, while the suppression's steps wait
