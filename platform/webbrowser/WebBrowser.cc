@@ -301,7 +301,6 @@ gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*,
 gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                             WebKitPolicyDecisionType type, gpointer self)
 {
-    static_cast<Impl*>(self)->hung_process.showed_life();
     // The server has answered this view's page, so its request is past: the next view may set out.
     // Its document starts only once this decision is made, so what the handler of NewDocument
     // asks to run at document start reaches the page's process before the document does.

@@ -25,16 +25,19 @@ struct HungProcess::Watch {
 
 namespace {
 
-// Any answer counts, a failure too: the process that ran the page answered or is gone already.
+// Only the page's own answer counts: WebKit refuses a script at once, without asking the page, while
+// a load is setting out. A page that moves on to a new process says so by its load events.
 void on_probe_answered(GObject* source, GAsyncResult* result, gpointer data)
 {
     const std::unique_ptr<std::shared_ptr<HungProcess::Watch>> watch(
         static_cast<std::shared_ptr<HungProcess::Watch>*>(data));
     GError* error = nullptr;
-    if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error))
-        g_object_unref(value);
-    else
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (!value) {
         g_error_free(error);
+        return;
+    }
+    g_object_unref(value);
     (*watch)->end();
 }
 

@@ -26,7 +26,8 @@ public:
     // The same, with again run in the new process.
     void load(const std::function<void()>& start, std::function<void()> again);
     // Word came from the view's page (a load event, a request for a window or a dialog, a
-    // report): its process runs, though it may be busy.
+    // report): its process runs, though it may be busy. Policy questions do not count: WebKit
+    // asks some of them itself.
     void showed_life();
     // True once for the process this watch ended; that ending is no fault of the page.
     bool take_own_ending();

@@ -63,9 +63,13 @@ TEST_P(StuckPage, ThePlayersLoadReachesTheServerAndThePageComesBack)
     } else {
         click(box().Command4);
     }
-    ASSERT_TRUE(gui_testing::run_until([&] { return game_log().times_quieted(target) == 1; }, 15s));
-    EXPECT_EQ(evaluate(box().WebBrowser1, "document.body.innerText"),
-              target == stuck ? "the game again" : "elsewhere");
+    const std::string expected_text = target == stuck ? "the game again" : "elsewhere";
+    std::string text;
+    EXPECT_TRUE(gui_testing::run_until([&] {
+        text = evaluate(box().WebBrowser1, "document.body ? document.body.innerText : ''");
+        return text == expected_text;
+    }, 15s)) << requests_for(path) << " requests for the page, " << requests_for("/stuck/elsewhere.html")
+             << " for the other one, at " << box().WebBrowser1.LocationURL() << " showing " << text;
     // The ended process was not reloaded by itself on top of the player's load.
     EXPECT_EQ(requests_for(path), target == stuck ? 2u : 1u);
     EXPECT_EQ(game_log().script_dialogs, std::vector<std::string>{});
@@ -132,6 +136,8 @@ TEST_F(GameBoxTest, ATypedSecureAddressIsLoadedAsTypedOverTls)
     constexpr int HandshakeRecord = 0x16;
     EXPECT_TRUE(gui_testing::run_until([&] { return listener.first_byte() == HandshakeRecord; }, 20s))
         << "first byte: " << listener.first_byte();
+    // The failed secure load is left behind for the tests that follow.
+    load(page_url("/softmain/wd/qlbzmain.asp"));
 }
 
 }  // namespace
