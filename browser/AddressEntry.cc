@@ -36,7 +36,8 @@ AddressEntry check_typed_address(std::string_view typed)
         return {"网址不能有*号!", ""};
     if (contains(A, ","))
         return {"网址不能有,号!", ""};
-    if (!contains(A, "http://"))
+    // A secure address is loaded as typed: with the prefix in front it could never load.
+    if (!contains(A, "http://") && !A.starts_with("https://"))
         A = "http://" + A;
     return {"", A};
 }

@@ -10,5 +10,5 @@ struct AddressEntry {
 };
 
 // Trims the spaces around the text, lower-cases it whole, refuses it when empty or when it holds
-// "*" or ",", and puts "http://" in front unless it holds that anywhere.
+// "*" or ",", and puts "http://" in front unless it holds that anywhere or starts with "https://".
 AddressEntry check_typed_address(std::string_view typed);

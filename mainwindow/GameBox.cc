@@ -169,6 +169,8 @@ void GameBox::connect_events()
     WebBrowser1.NewWindow2 = [this](bool& cancel) { WebBrowser1_NewWindow2(cancel); };
     WebBrowser1.NavigateComplete2 = [this](const std::string& url) { WebBrowser1_NavigateComplete2(url); };
     WebBrowser2.NavigateComplete2 = [this](const std::string& url) { WebBrowser2_NavigateComplete2(url); };
+    WebBrowser1.NewDocument = [this](const std::string& url) { WebBrowser1_NewDocument(url); };
+    WebBrowser2.NewDocument = [this](const std::string& url) { WebBrowser2_NewDocument(url); };
     Command4.Click = [this] { Command4_Click(); };
     进入平台.Click = [this] { 进入平台_Click(); };
     KeyDown = [this](int& key_code, int shift) { Form_KeyDown(key_code, shift); };

@@ -70,6 +70,8 @@ public:
     void WebBrowser1_NewWindow2(bool& Cancel);
     void WebBrowser1_NavigateComplete2(const std::string& URL);
     void WebBrowser2_NavigateComplete2(const std::string& URL);
+    void WebBrowser1_NewDocument(const std::string& URL);
+    void WebBrowser2_NewDocument(const std::string& URL);
     // The address strip's commands, and the routing of the game browser's new windows.
     void Command4_Click();
     void 进入平台_Click();

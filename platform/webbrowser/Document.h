@@ -6,7 +6,7 @@
 
 namespace web {
 
-// A failure of the document model: a missing object, a script that throws, no answer in time.
+// A failure of the document model: a missing object, a script that throws, a page left unanswered.
 struct DocumentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -2,11 +2,13 @@
 
 #include "platform/forms/detail/Events.h"
 #include "platform/webbrowser/detail/DesktopBrowser.h"
+#include "platform/webbrowser/detail/HungProcess.h"
 #include "platform/webbrowser/detail/NavigationOrder.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
 #include "platform/webbrowser/detail/Page.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
 #include "platform/webbrowser/detail/StoppedPage.h"
+#include "platform/webbrowser/detail/WebsiteData.h"
 
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -67,13 +70,16 @@ bool system_offers_namespaces()
 }
 
 // The one web context of the program's views. Web content runs inside WebKit's sandbox:
-// namespaces of its own and no view of the player's files.
+// namespaces of its own and no view of the player's files. What pages store is kept between runs.
 WebKitWebContext* web_context()
 {
     static WebKitWebContext* const context = [] {
         WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
         webkit_memory_pressure_settings_set_kill_threshold(memory, KillAtMemoryLimit);
-        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+        WebKitWebsiteDataManager* data = detail::new_website_data_manager();
+        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory,
+                                                        "website-data-manager", data, nullptr));
+        g_object_unref(data);
         webkit_memory_pressure_settings_free(memory);
         if (system_offers_namespaces())
             webkit_web_context_set_sandbox_enabled(created, TRUE);
@@ -143,6 +149,7 @@ struct WebBrowser::Impl {
     void connect_engine_signals();
     void disconnect_engine_signals();
     void raise_new_window(const std::string& url, const std::string& frame_name);
+    void forget_document_start_scripts();
     void recover_from_stop();
     void rejoin_first_view();
     static gboolean on_rejoin(gpointer self);
@@ -183,6 +190,10 @@ struct WebBrowser::Impl {
     unsigned rejoin_source = 0;
     // The view was made anew after its web process ended and has no page of its own yet.
     bool fresh_view = false;
+    // Ends the view's web process for a load the player asked for when it runs nothing any more;
+    // made anew with the view.
+    std::unique_ptr<detail::HungProcess> hung_process = std::make_unique<detail::HungProcess>(view());
+    std::vector<WebKitUserScript*> document_start_scripts;
 };
 
 WebBrowser::Impl::Impl()
@@ -245,6 +256,7 @@ void WebBrowser::Impl::disconnect_engine_signals()
 void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
+    impl.hung_process->showed_life();
     // A load that ended without an answer (a failure) lets the next one go as well.
     if (event == WEBKIT_LOAD_FINISHED)
         detail::NavigationOrder::instance().started(&impl);
@@ -288,6 +300,7 @@ gboolean WebBrowser::Impl::on_load_failed_with_tls_errors(WebKitWebView*, gchar*
 GtkWidget* WebBrowser::Impl::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
+    impl.hung_process->showed_life();
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
                           text_or_empty(webkit_navigation_action_get_frame_name(action)));
@@ -311,15 +324,27 @@ void WebBrowser::Impl::raise_new_window(const std::string& url, const std::strin
     detail::open_in_desktop_browser(url);
 }
 
-gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer) { return FALSE; }
+// A page that asks for a dialog is running.
+gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer self)
+{
+    static_cast<Impl*>(self)->hung_process->showed_life();
+    return FALSE;
+}
 
 gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                             WebKitPolicyDecisionType type, gpointer self)
 {
     // The server has answered this view's page, so its request is past: the next view may set out.
+    // Its document starts only once this decision is made, so what the handler of NewDocument
+    // asks to run at document start reaches the page's process before the document does.
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
-        webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+        webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
         detail::NavigationOrder::instance().started(self);
+        auto& impl = *static_cast<Impl*>(self);
+        WebKitURIResponse* response = webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        if (impl.owner->NewDocument)
+            impl.owner->NewDocument(text_or_empty(webkit_uri_response_get_uri(response)));
+    }
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
@@ -377,7 +402,8 @@ void WebBrowser::Impl::on_realize(GtkWidget* view, gpointer)
 }
 
 // One line on standard error says which page lost its web process and why, so that a restart in
-// a long session can be told from the engine's own process changes.
+// a long session can be told from the engine's own process changes. A process ended by the
+// control itself, for a load the player asked for, is followed by that load.
 void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                  gpointer self)
 {
@@ -386,6 +412,8 @@ void WebBrowser::Impl::on_web_process_terminated(WebKitWebView*, WebKitWebProces
                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "went past its memory limit"
                                                                            : "was ended by the program";
     g_message("the web process of %s %s", impl.owner->Name().c_str(), why);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && impl.hung_process->take_own_ending())
+        return;
     if (!impl.shares_process) {
         impl.recover_from_stop();
         return;
@@ -407,9 +435,12 @@ gboolean WebBrowser::Impl::on_rejoin(gpointer self)
 void WebBrowser::Impl::rejoin_first_view()
 {
     rejoin_source = 0;
+    forget_document_start_scripts();
+    page->leave();
     disconnect_engine_signals();
     page = std::make_shared<detail::Page>(create_view());
     widget = Glib::wrap(GTK_WIDGET(page->view()));
+    hung_process = std::make_unique<detail::HungProcess>(view());
     add_control_script();
     connect_engine_signals();
     owner->replace_widget(*widget);
@@ -438,6 +469,7 @@ void WebBrowser::Impl::recover_from_stop()
 void WebBrowser::Impl::on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
+    impl.hung_process->showed_life();
     JSCValue* value = webkit_javascript_result_get_js_value(message);
     if (!jsc_value_is_string(value))
         return;
@@ -477,6 +509,8 @@ WebBrowser::~WebBrowser()
     detail::NavigationOrder::instance().forget(m_impl.get());
     if (m_impl->rejoin_source != 0)
         g_source_remove(m_impl->rejoin_source);
+    m_impl->forget_document_start_scripts();
+    m_impl->page->leave();
     m_impl->disconnect_engine_signals();
     GtkWidget* view = GTK_WIDGET(m_impl->view());
     if (GtkWidget* parent = gtk_widget_get_parent(view))
@@ -488,7 +522,9 @@ void WebBrowser::Navigate(const std::string& url)
     m_impl->showing_stopped_page = false;
     // The view may have been made anew by the time the load sets out.
     Impl* impl = m_impl.get();
-    detail::NavigationOrder::instance().request(impl, [impl, url] { webkit_web_view_load_uri(impl->view(), url.c_str()); });
+    detail::NavigationOrder::instance().request(impl, [impl, url] {
+        impl->hung_process->load([impl, url] { webkit_web_view_load_uri(impl->view(), url.c_str()); });
+    });
 }
 
 // A wheel's notch comes as a step up or down, or as a smooth scroll of one unit.
@@ -511,12 +547,37 @@ void WebBrowser::Zoom(double factor) { webkit_web_view_set_zoom_level(m_impl->vi
 
 void WebBrowser::Refresh()
 {
+    WebKitWebView* view = m_impl->view();
     if (m_impl->showing_stopped_page || m_impl->fresh_view) {
         m_impl->showing_stopped_page = false;
-        webkit_web_view_load_uri(m_impl->view(), m_impl->page_address.c_str());
+        const std::string address = m_impl->page_address;
+        m_impl->hung_process->load([view, address] { webkit_web_view_load_uri(view, address.c_str()); });
         return;
     }
-    webkit_web_view_reload(m_impl->view());
+    // A new process has no page of its own to reload: it is sent to the page's address.
+    const std::string address = LocationURL();
+    m_impl->hung_process->load([view] { webkit_web_view_reload(view); },
+                              [view, address] { webkit_web_view_load_uri(view, address.c_str()); });
+}
+
+void WebBrowser::AddDocumentStartScript(const std::string& code)
+{
+    WebKitUserScript* script = webkit_user_script_new(code.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(m_impl->view()), script);
+    m_impl->document_start_scripts.push_back(script);
+}
+
+void WebBrowser::ForgetDocumentStartScripts() { m_impl->forget_document_start_scripts(); }
+
+void WebBrowser::Impl::forget_document_start_scripts()
+{
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view());
+    for (WebKitUserScript* script : document_start_scripts) {
+        webkit_user_content_manager_remove_script(content, script);
+        webkit_user_script_unref(script);
+    }
+    document_start_scripts.clear();
 }
 
 void WebBrowser::Silent(bool value) { m_impl->silent = value; }

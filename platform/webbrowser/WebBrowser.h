@@ -36,6 +36,11 @@ public:
     // The top-level document of the current page; empty while there is none.
     Document document();
     std::string LocationURL() const;
+    // Runs the code in the page's own script world at the start of every later top-level
+    // document, before any script of the page; each script runs on its own, so one that throws
+    // keeps none of the others from running.
+    void AddDocumentStartScript(const std::string& code);
+    void ForgetDocumentStartScripts();
 
     // The control's browser object seen through its old-style interface; its events reach the
     // sink that the caller fills in.
@@ -45,6 +50,9 @@ public:
     std::function<void()> DownloadComplete;
     // For the top page and for every frame, with that document's own address.
     std::function<void(const std::string& url)> NavigateComplete2;
+    // The top page's server has answered: a new top-level document with this address is about to
+    // start, and no script of it has run yet.
+    std::function<void(const std::string& url)> NewDocument;
     // cancel starts false; setting it refuses the new window.
     std::function<void(bool& cancel)> NewWindow2;
     // The mouse wheel turned over the page: delta 1 a notch away from the user, -1 towards, and

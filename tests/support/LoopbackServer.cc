@@ -173,8 +173,13 @@ void LoopbackServer::answer(SoupServerMessage* message)
 {
     GUri* uri = soup_server_message_get_uri(message);
     const char* query = g_uri_get_query(uri);
-    const LoopbackRequest request{soup_server_message_get_method(message), g_uri_get_path(uri), query ? query : "",
-                                  query != nullptr};
+    LoopbackRequest request{soup_server_message_get_method(message), g_uri_get_path(uri), query ? query : "",
+                            query != nullptr, {}, {}};
+    SoupMessageBody* body = soup_server_message_get_request_body(message);
+    if (body && body->data)
+        request.body.assign(body->data, static_cast<std::size_t>(body->length));
+    if (const char* cookie = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Cookie"))
+        request.cookie = cookie;
     Route route{Behaviour::Answer, {}, {}};
     {
         const std::lock_guard lock(m_mutex);

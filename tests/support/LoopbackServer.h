@@ -19,6 +19,8 @@ struct LoopbackRequest {
     std::string path;
     std::string query;
     bool has_query = false;
+    std::string body;    // as sent, a form's fields for a POST
+    std::string cookie;  // the Cookie header, empty without one
 
     // The path, then "?" and the query when the request had one ("/net.asp?123").
     std::string target() const;

@@ -50,6 +50,7 @@ void make_desktop_home()
 
     setenv("XDG_DATA_HOME", (home.root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home.root / "config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home.root / "cache").c_str(), 1);
 }
 
 void remove_desktop_home() { std::filesystem::remove_all(desktop_home().root); }

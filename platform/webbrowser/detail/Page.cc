@@ -39,50 +39,59 @@ void on_script_finished(GObject* source, GAsyncResult* result, gpointer data)
     g_object_unref(value);
 }
 
-gboolean on_deadline(gpointer passed)
+// Starts the script and runs the default main context until its answer comes. A busy page answers
+// once it runs again. The wait also ends when the page's engine ends, which leaves the script
+// unanswered, or when the control leaves the page.
+ScriptAnswer run_script(WebKitWebView* view, const std::string& script, const char* world_name,
+                        const unsigned& engine_ends, const unsigned& leaves)
 {
-    *static_cast<bool*>(passed) = true;
-    return G_SOURCE_REMOVE;
-}
-
-// Starts the script and runs the default main context until its answer comes or the deadline
-// passes; the deadline's own timer wakes the loop, so the wait always ends.
-ScriptAnswer run_script(WebKitWebView* view, const std::string& script, const char* world_name)
-{
-    const ObjectRef<GCancellable> cancellable(g_cancellable_new());
+    const unsigned ends_before = engine_ends;
+    const unsigned leaves_before = leaves;
     auto answer = std::make_shared<ScriptAnswer>();
     webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), world_name, nullptr,
-                                        cancellable.get(), &on_script_finished,
-                                        new std::shared_ptr<ScriptAnswer>(answer));
-    bool deadline_passed = false;
-    const guint deadline = g_timeout_add(static_cast<guint>(Page::AnswerDeadline.count()), &on_deadline, &deadline_passed);
-    while (!answer->arrived && !deadline_passed)
+                                        nullptr, &on_script_finished, new std::shared_ptr<ScriptAnswer>(answer));
+    while (!answer->arrived && engine_ends == ends_before && leaves == leaves_before)
         g_main_context_iteration(nullptr, TRUE);
-    if (!deadline_passed)
-        g_source_remove(deadline);
-    if (!answer->arrived) {
-        g_cancellable_cancel(cancellable.get());
-        throw DocumentError("the page gave no answer in time");
-    }
+    if (engine_ends != ends_before)
+        throw DocumentError("the page's engine ended before it answered");
+    if (!answer->arrived)
+        throw DocumentError("the page was left before it answered");
     return *answer;
+}
+
+void on_engine_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer engine_ends)
+{
+    ++*static_cast<unsigned*>(engine_ends);
+    g_main_context_wakeup(nullptr);
 }
 
 }  // namespace
 
-Page::Page(ObjectRef<WebKitWebView> view) : m_view(std::move(view)) {}
+Page::Page(ObjectRef<WebKitWebView> view) : m_view(std::move(view))
+{
+    g_signal_connect(m_view.get(), "web-process-terminated", G_CALLBACK(&on_engine_ended), &m_engine_ends);
+}
+
+Page::~Page() { g_signal_handlers_disconnect_by_data(m_view.get(), &m_engine_ends); }
+
+void Page::leave()
+{
+    ++m_leaves;
+    g_main_context_wakeup(nullptr);
+}
 
 // A script whose last value cannot be brought over from the page (a function, an element) has
 // still run, which is all that is asked here.
 void Page::run_in_page_world(const std::string& code) const
 {
-    const ScriptAnswer answer = run_script(view(), code, nullptr);
+    const ScriptAnswer answer = run_script(view(), code, nullptr, m_engine_ends, m_leaves);
     if (answer.failed && !answer.value_unsupported)
         throw DocumentError("the script failed: " + answer.text);
 }
 
 std::string Page::evaluate_in_control_world(const std::string& expression) const
 {
-    const ScriptAnswer answer = run_script(view(), expression, ControlWorld);
+    const ScriptAnswer answer = run_script(view(), expression, ControlWorld, m_engine_ends, m_leaves);
     if (answer.failed)
         throw DocumentError("the script failed: " + answer.text);
     return answer.text;

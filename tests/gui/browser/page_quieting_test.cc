@@ -74,6 +74,74 @@ TEST_F(PageQuieting, PagesOfTheHostKeepAllTheirDialogsButTheKeywordInCapitalsDoe
     EXPECT_EQ(dialogs(), Dialogs{});
 }
 
+// A dialog call of the page at one moment of its loading, which the page records with the time
+// the call held the page's script: "answer blocked_ms".
+struct MomentCase {
+    const char* name;
+    const char* path;
+    const char* head;  // scripts of the head and the end of the body; ask(kind) makes the call
+    const char* body;
+};
+
+void PrintTo(const MomentCase& value, std::ostream* out) { *out << value.name; }
+
+class DialogMoment : public PageQuieting, public ::testing::WithParamInterface<MomentCase> {};
+
+TEST_P(DialogMoment, IsSilencedFromTheDocumentsFirstScript)
+{
+    const MomentCase& moment = GetParam();
+    content_server().serve(moment.path, 200, "text/html",
+                           std::string("<!DOCTYPE html><html><head><script>window.calls = [];"
+                                       " function ask(kind) { var start = performance.now();"
+                                       " var answer = window[kind](kind + ' at this moment?');"
+                                       " window.calls.push(String(answer) + ' ' + Math.round(performance.now() - start)); }"
+                                       "</script><script>") +
+                               moment.head + "</script></head><body><p>the game</p><script>" + moment.body +
+                               "</script></body></html>");
+    load(page_url(moment.path));
+    ASSERT_TRUE(gui_testing::run_until([] { return call("window.calls.length") == "1"; }));
+
+    const std::string recorded = call("window.calls[0]");
+    const std::string answer = recorded.substr(0, recorded.find(' '));
+    const int blocked_ms = std::stoi(recorded.substr(recorded.find(' ') + 1));
+    EXPECT_EQ(answer, "undefined");
+    EXPECT_LT(blocked_ms, 50);
+    EXPECT_EQ(dialogs(), Dialogs{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Browser, DialogMoment,
+    ::testing::Values(
+        MomentCase{"confirm_in_the_head", "/moment/head.html", "ask('confirm');", ""},
+        MomentCase{"confirm_in_the_body", "/moment/body.html", "", "ask('confirm');"},
+        MomentCase{"confirm_at_dom_content_loaded", "/moment/dom.html",
+                   "document.addEventListener('DOMContentLoaded', function () { ask('confirm'); });", ""},
+        MomentCase{"confirm_at_load", "/moment/load.html",
+                   "window.addEventListener('load', function () { ask('confirm'); });", ""},
+        MomentCase{"confirm_from_a_timer", "/moment/timer.html", "setTimeout(function () { ask('confirm'); }, 0);", ""},
+        MomentCase{"alert_after_the_marker", "/moment/alert-marked.html", "",
+                   "</script><div id=\"end_game\">over</div><script>ask('alert');"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The page is busy for 3.5 s right after its markup is parsed, while the suppression's steps wait
+// for it; none of them is given up.
+TEST_F(PageQuieting, APageBusyForLongKeepsNoDialogAndNoLeavePrompt)
+{
+    serve_html("/quiet/busy.html",
+               page_with_dialogs("<script>document.addEventListener('DOMContentLoaded', function () {"
+                                 " var end = Date.now() + 3500; while (Date.now() < end) {} });"
+                                 " window.addEventListener('load', function () {"
+                                 " window.atLoad = String(confirm('Ready?')); });</script>"));
+    serve_html("/quiet/next.html", "<p>the next page</p>");
+    load(page_url("/quiet/busy.html"));
+
+    EXPECT_EQ(call("window.atLoad"), "undefined");
+    EXPECT_EQ(call("confirm('Abandon the hunt?')"), "undefined");
+    EXPECT_EQ(call("window.onbeforeunload"), "null");
+    click_game_page(300, 300);
+    ASSERT_TRUE(gui_testing::run_until([] { return game_log().times_quieted(page_url("/quiet/next.html")) == 1; }));
+    EXPECT_EQ(dialogs(), Dialogs{});
+}
+
 struct LeaveCase {
     const char* name;
     const char* path;
@@ -176,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Browser, FrameKeyword,
 struct RefusingCase {
     const char* name;
     const char* lock;  // a script of the page that makes one step's script throw
-    bool confirm_quieted, modal_quieted, leave_cleared, alert_quieted;
+    bool confirm_quieted, modal_quieted, leave_cleared, alert_quieted, leave_prompts;
 };
 
 void PrintTo(const RefusingCase& value, std::ostream* out) { *out << value.name; }
@@ -184,7 +252,8 @@ void PrintTo(const RefusingCase& value, std::ostream* out) { *out << value.name;
 class RefusingPage : public PageQuieting, public ::testing::WithParamInterface<RefusingCase> {};
 
 // A step whose script throws is abandoned alone; the page carries the alert marker, so all five
-// steps run.
+// steps run. The silencers came before the page's first script, so a page that locks a dialog
+// function locks the silencer in, and the leave-page handler it set while loading was dropped.
 TEST_P(RefusingPage, OnlyTheRefusedStepIsLost)
 {
     const RefusingCase& refusing = GetParam();
@@ -206,7 +275,7 @@ TEST_P(RefusingPage, OnlyTheRefusedStepIsLost)
         expected.push_back("confirm: Abandon the hunt?");
     if (!refusing.alert_quieted)
         expected.push_back("alert: The battle is over!");
-    if (!refusing.leave_cleared)
+    if (refusing.leave_prompts)
         expected.push_back("leave: The battle is not over.");
     EXPECT_EQ(dialogs(), expected);
     EXPECT_TRUE(message_boxes.dialogs().empty());
@@ -218,14 +287,14 @@ TEST_P(RefusingPage, OnlyTheRefusedStepIsLost)
 
 INSTANTIATE_TEST_SUITE_P(Browser, RefusingPage,
     ::testing::Values(
-        RefusingCase{"confirm_locked", LOCK("confirm", "window.confirm"), false, true, true, true},
+        RefusingCase{"confirm_locked", LOCK("confirm", "window.confirm"), true, true, true, true, false},
         RefusingCase{"modal_dialog_locked", LOCK("showModalDialog", "function () { return \"page's own\"; }"), true,
-                     false, true, true},
+                     false, true, true, false},
         RefusingCase{"leave_handler_locked",
                      "Object.defineProperty(window, 'onbeforeunload', {get: function () { return function () {}; },"
                      " set: function () { throw new Error('refused'); }, configurable: false});",
-                     true, true, false, true},
-        RefusingCase{"alert_locked", LOCK("alert", "window.alert"), true, true, true, false}),
+                     true, true, false, true, false},
+        RefusingCase{"alert_locked", LOCK("alert", "window.alert"), true, true, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef LOCK

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -216,18 +217,30 @@ TEST_F(WebBrowserTest, AMissingObjectInTheChainFails)
     EXPECT_TRUE(contains(markup_of(host.browser), "<item/>"));
 }
 
-TEST_F(WebBrowserTest, AScriptThatNeverAnswersFailsAtTheDeadline)
+gboolean end_web_process(gpointer view)
+{
+    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
+    return G_SOURCE_REMOVE;
+}
+
+// A busy page is waited for, beyond any deadline; the wait ends with a failure only once the
+// page's engine is gone.
+TEST_F(WebBrowserTest, AScriptIsWaitedForWhileThePageIsBusyAndFailsWhenItsProcessEnds)
 {
     server.serve_html("/plain.html", "<html><body>plain</body></html>");
     load(server.url("/plain.html"));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(host.browser.document().parentWindow().execScript("while (true) {}", "javascript"),
-                 web::DocumentError);
+    const web::Window window = host.browser.document().parentWindow();
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(window.execScript("var end = Date.now() + 3500; while (Date.now() < end) {}", "javascript"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3500ms);
+
+    g_timeout_add(3000, &end_web_process, host.browser.widget().gobj());
+    start = std::chrono::steady_clock::now();
+    EXPECT_THROW(window.execScript("while (true) {}", "javascript"), web::DocumentError);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, web::detail::Page::AnswerDeadline);
-    EXPECT_LT(waited, web::detail::Page::AnswerDeadline + 3s);
-    // The page's engine is still busy with the script; it is stopped rather than left spinning.
-    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(host.browser.widget().gobj()));
+    EXPECT_GE(waited, 3000ms);
+    EXPECT_LT(waited, 8000ms);
 }
 
 // How a page asks for a window without the player's click.
@@ -543,12 +556,16 @@ TEST(WebBrowserOrder, FirstLoadsReachTheServerInTheOrderTheyWereAskedFor)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    test_support::make_desktop_home();
+    // A run of the program started by a test keeps the data homes it was given.
+    const bool own_desktop = std::getenv("VARNOK_TEST_CHILD_PAGE") == nullptr;
+    if (own_desktop)
+        test_support::make_desktop_home();
     if (!forms::Application::Initialize(argc, argv)) {
         std::fputs("The browser tests need a display: run them under xvfb-run -a\n", stderr);
         return 1;
     }
     const int result = RUN_ALL_TESTS();
-    test_support::remove_desktop_home();
+    if (own_desktop)
+        test_support::remove_desktop_home();
     return result;
 }
