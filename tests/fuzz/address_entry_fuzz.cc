@@ -1,5 +1,6 @@
 // The address strip's check of typed text: any bytes give either one of its three messages or an
-// address to load that the check itself accepts unchanged.
+// address to load (holding http:// or starting with https://) that the check itself accepts
+// unchanged.
 #include "browser/AddressEntry.h"
 
 #include <cstddef>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string_view address = entry.address;
-    require(address.find("http://") != std::string_view::npos);
+    require(address.find("http://") != std::string_view::npos || address.starts_with("https://"));
     require(address.find_first_of("*,") == std::string_view::npos);
     require(address.front() != ' ' && address.back() != ' ');
     require(!has_upper_case_ascii(address));
