@@ -256,7 +256,11 @@ void WebBrowser::Impl::disconnect_engine_signals()
 void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
-    impl.hung_process->showed_life();
+    // Only a load's start is word from the page now: the page's earlier load events may still be on
+    // their way when it has since stopped running anything (its commit, then a script stuck in a
+    // loop).
+    if (event == WEBKIT_LOAD_STARTED)
+        impl.hung_process->showed_life();
     // A load that ended without an answer (a failure) lets the next one go as well.
     if (event == WEBKIT_LOAD_FINISHED)
         detail::NavigationOrder::instance().started(&impl);
