@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -84,13 +85,31 @@ std::vector<pid_t> process_tree(pid_t root)
     return tree;
 }
 
-double pss_kib(pid_t pid)
+namespace {
+
+// The KiB of one field of the process's smaps_rollup, or a negative value where it has none.
+double rollup_kib(const std::string& rollup, const std::string& field)
 {
-    std::istringstream rollup(read_text("/proc/" + std::to_string(pid) + "/smaps_rollup"));
-    for (std::string line; std::getline(rollup, line);)
-        if (line.starts_with("Pss:"))
-            return std::atof(line.c_str() + 4);
-    return 0;
+    std::istringstream lines(rollup);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(field + ":"))
+            return std::atof(line.c_str() + field.size() + 1);
+    return -1;
+}
+
+std::string rollup_of(pid_t pid) { return read_text("/proc/" + std::to_string(pid) + "/smaps_rollup"); }
+
+}  // namespace
+
+double pss_kib(pid_t pid) { return std::max(0.0, rollup_kib(rollup_of(pid), "Pss")); }
+
+double own_memory_kib(pid_t pid)
+{
+    const std::string rollup = rollup_of(pid);
+    const double anonymous = rollup_kib(rollup, "Pss_Anon");
+    if (anonymous < 0)
+        return std::max(0.0, rollup_kib(rollup, "Pss"));
+    return anonymous + std::max(0.0, rollup_kib(rollup, "Pss_Shmem")) + std::max(0.0, rollup_kib(rollup, "SwapPss"));
 }
 
 }  // namespace bench

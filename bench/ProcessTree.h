@@ -21,5 +21,9 @@ std::vector<std::string> stat_fields(pid_t pid);
 std::vector<pid_t> process_tree(pid_t root);
 // The proportional set size of one process, in KiB.
 double pss_kib(pid_t pid);
+// The process's share of the memory it holds for itself, in KiB: its anonymous and shared-memory
+// pages and its swap, without the pages of mapped files (libraries), whose share moves with what
+// else on the machine maps the same files. The whole PSS where the system does not tell them apart.
+double own_memory_kib(pid_t pid);
 
 }  // namespace bench

@@ -4,8 +4,8 @@
 // moved with its 上移 and 下移 buttons, pages opened through the address strip, links and a
 // page's window.open, the game itself clicked and keyed; an action every few seconds. Each round
 // of actions ends with an idle stretch on the battle report, a page at rest: the CPU time of the
-// whole process tree over 10 s without input, then its memory (PSS), open file descriptors and
-// threads, and the client's X windows. The figures of the last round are compared with those of
+// whole process tree over 10 s without input, then its own memory (PSS less mapped files), open
+// file descriptors and threads, and the client's X windows. The figures of the last round are compared with those of
 // the first round that ends after the baseline time (5 minutes into a long run, a quarter of a
 // short one). Every action is checked from outside: the server's log, the window's geometry,
 // the states of its X windows, pixels on the screen, the pointer's shape.
@@ -49,7 +49,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using bench::pss_kib;
+using bench::own_memory_kib;
 using bench::process_tree;
 using bench::read_text;
 using bench::spawn;
@@ -794,7 +794,7 @@ private:
 struct Sample {
     double seconds = 0;
     double idle_cpu_percent = 0;
-    double pss_mib = 0;
+    double memory_mib = 0;
     int fds = 0;
     int threads = 0;
     int x_windows = 0;
@@ -819,12 +819,12 @@ Sample idle_stretch(pid_t client, const ClientWindow& window, Clock::time_point 
     std::this_thread::sleep_for(RestBeforeCounts);
     double kib = 0;
     for (pid_t pid : process_tree(client)) {
-        kib += pss_kib(pid);
+        kib += own_memory_kib(pid);
         sample.fds += entry_count("/proc/" + std::to_string(pid) + "/fd");
         sample.threads += entry_count("/proc/" + std::to_string(pid) + "/task");
     }
     sample.web_processes = web_processes(client);
-    sample.pss_mib = kib / 1024;
+    sample.memory_mib = kib / 1024;
     sample.x_windows = window.x_window_count();
     sample.seconds = seconds_since(start);
     return sample;
@@ -856,8 +856,8 @@ bool report(const Sample& reference, const Sample& end, const std::vector<Sample
     const double cpu_mean = cpu_sum / samples.size();
     const std::string at = text("at %.0f s", reference.seconds);
     const Goal goals[] = {
-        {"memory, PSS of the process tree", text("%.1f MiB", reference.pss_mib), text("%.1f MiB", end.pss_mib),
-         end.pss_mib / reference.pss_mib, memory_goal},
+        {"memory of the process tree (PSS less mapped files)", text("%.1f MiB", reference.memory_mib), text("%.1f MiB", end.memory_mib),
+         end.memory_mib / reference.memory_mib, memory_goal},
         {"open file descriptors of the tree", text("%.0f", reference.fds), text("%.0f", end.fds),
          double(end.fds) / reference.fds, HandlesGoal},
         {"threads of the tree", text("%.0f", reference.threads), text("%.0f", end.threads),
@@ -882,8 +882,8 @@ bool report(const Sample& reference, const Sample& end, const std::vector<Sample
 
 void print_sample(const Sample& sample, const char* note)
 {
-    std::printf("%6.0f s  PSS %7.1f MiB  fds %4d  threads %4d  X windows %3d  idle CPU %5.2f %%%s\n", sample.seconds,
-                sample.pss_mib, sample.fds, sample.threads, sample.x_windows, sample.idle_cpu_percent, note);
+    std::printf("%6.0f s  memory %7.1f MiB  fds %4d  threads %4d  X windows %3d  idle CPU %5.2f %%%s\n", sample.seconds,
+                sample.memory_mib, sample.fds, sample.threads, sample.x_windows, sample.idle_cpu_percent, note);
     std::fflush(stdout);
 }
 
