@@ -166,17 +166,10 @@ bool window_manager_running()
     return running;
 }
 
-// Openbox with its border off for undecorated windows, so that a window's rectangle is exactly
-// its own.
-bool start_openbox()
+// Starts a window manager and waits until it has taken the display.
+bool start_window_manager(const std::vector<std::string>& command)
 {
-    const std::string config = "/tmp/varnok-frame-openbox-" + std::to_string(getpid()) + ".xml";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
-                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
-                             "<theme><keepBorder>no</keepBorder></theme>"
-                             "<desktops><number>1</number></desktops>"
-                             "</openbox_config>\n";
-    const pid_t pid = spawn({"openbox", "--config-file", config});
+    const pid_t pid = spawn(command);
     if (pid < 0)
         return false;
     started().push_back(pid);
@@ -189,20 +182,23 @@ bool start_openbox()
     return false;
 }
 
+// Openbox with its border off for undecorated windows, so that a window's rectangle is exactly
+// its own.
+bool start_openbox()
+{
+    const std::string config = "/tmp/varnok-frame-openbox-" + std::to_string(getpid()) + ".xml";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
+                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                             "<theme><keepBorder>no</keepBorder></theme>"
+                             "<desktops><number>1</number></desktops>"
+                             "</openbox_config>\n";
+    return start_window_manager({"openbox", "--config-file", config});
+}
+
 // Mutter as on a GNOME desktop under X11, with a session bus of its own.
 bool start_mutter()
 {
-    const pid_t pid = spawn({"dbus-run-session", "--", "mutter", "--x11", "--replace"});
-    if (pid < 0)
-        return false;
-    started().push_back(pid);
-    const auto end = std::chrono::steady_clock::now() + StartDeadline;
-    while (std::chrono::steady_clock::now() < end) {
-        if (window_manager_running())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return start_window_manager({"dbus-run-session", "--", "mutter", "--x11", "--replace"});
 }
 
 }  // namespace

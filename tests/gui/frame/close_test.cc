@@ -144,8 +144,8 @@ TEST(CloseButton, NAnswersNo)
     EXPECT_TRUE(box.Visible());
 }
 
-// Y answers Yes: the program ends with status 0.
-TEST(CloseButtonDeathTest, YAnswersYes)
+// The key pressed on the exit question ends the program with status 0, running nothing more.
+static void expect_key_to_end_the_program(const char* key)
 {
     EXPECT_EXIT(
         {
@@ -153,9 +153,9 @@ TEST(CloseButtonDeathTest, YAnswersYes)
             end_after(20s, 4);
             InputScript script(15s);
             script.step([] { return shown_dialog() != nullptr; },
-                        [] {
+                        [key] {
                             frame_testing::focus(*shown_dialog());
-                            frame_testing::press_key("y");
+                            frame_testing::press_key(key);
                         });
             script.start();
             click_close_button(box);
@@ -165,25 +165,16 @@ TEST(CloseButtonDeathTest, YAnswersYes)
         testing::ExitedWithCode(0), "");
 }
 
+// Y answers Yes: the program ends with status 0.
+TEST(CloseButtonDeathTest, YAnswersYes)
+{
+    expect_key_to_end_the_program("y");
+}
+
 // Return takes the default answer, Yes: the program ends with status 0 and runs nothing more.
 TEST(CloseButtonDeathTest, YesEndsTheProgramAtOnce)
 {
-    EXPECT_EXIT(
-        {
-            GameBox& box = frame_testing::shown_box(Start);
-            end_after(20s, 4);
-            InputScript script(15s);
-            script.step([] { return shown_dialog() != nullptr; },
-                        [] {
-                            frame_testing::focus(*shown_dialog());
-                            frame_testing::press_key("Return");
-                        });
-            script.start();
-            click_close_button(box);
-            gui_testing::run_until([] { return false; }, 20s);
-            std::_Exit(3);
-        },
-        testing::ExitedWithCode(0), "");
+    expect_key_to_end_the_program("Return");
 }
 
 TEST(CloseButtonDeathTest, SystemCloseCommandEndsTheProgramWithoutAsking)
