@@ -3,7 +3,6 @@
 #include "platform/forms/detail/Events.h"
 #include "platform/webbrowser/detail/DesktopBrowser.h"
 #include "platform/webbrowser/detail/HungProcess.h"
-#include "platform/webbrowser/detail/NavigationOrder.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
 #include "platform/webbrowser/detail/Page.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
@@ -261,9 +260,6 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
     // loop).
     if (event == WEBKIT_LOAD_STARTED)
         impl.hung_process->showed_life();
-    // A load that ended without an answer (a failure) lets the next one go as well.
-    if (event == WEBKIT_LOAD_FINISHED)
-        detail::NavigationOrder::instance().started(&impl);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         if (impl.owner->DownloadBegin)
@@ -338,12 +334,11 @@ gboolean WebBrowser::Impl::on_script_dialog(WebKitWebView*, WebKitScriptDialog*,
 gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                             WebKitPolicyDecisionType type, gpointer self)
 {
-    // The server has answered this view's page, so its request is past: the next view may set out.
-    // Its document starts only once this decision is made, so what the handler of NewDocument
-    // asks to run at document start reaches the page's process before the document does.
+    // The server has answered this view's page. Its document starts only once this decision is
+    // made, so what the handler of NewDocument asks to run at document start reaches the page's
+    // process before the document does.
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE &&
         webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
-        detail::NavigationOrder::instance().started(self);
         auto& impl = *static_cast<Impl*>(self);
         WebKitURIResponse* response = webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
         if (impl.owner->NewDocument)
@@ -510,7 +505,6 @@ WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::
 // would never be freed.
 WebBrowser::~WebBrowser()
 {
-    detail::NavigationOrder::instance().forget(m_impl.get());
     if (m_impl->rejoin_source != 0)
         g_source_remove(m_impl->rejoin_source);
     m_impl->forget_document_start_scripts();
@@ -524,11 +518,8 @@ WebBrowser::~WebBrowser()
 void WebBrowser::Navigate(const std::string& url)
 {
     m_impl->showing_stopped_page = false;
-    // The view may have been made anew by the time the load sets out.
-    Impl* impl = m_impl.get();
-    detail::NavigationOrder::instance().request(impl, [impl, url] {
-        impl->hung_process->load([impl, url] { webkit_web_view_load_uri(impl->view(), url.c_str()); });
-    });
+    WebKitWebView* view = m_impl->view();
+    m_impl->hung_process->load([view, url] { webkit_web_view_load_uri(view, url.c_str()); });
 }
 
 // A wheel's notch comes as a step up or down, or as a smooth scroll of one unit.

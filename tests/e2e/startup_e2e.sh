@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The built program started as a user starts it, against the demo content server on its loopback
 # ports, observed from outside: one visible top-level window "Varnok" of 1199 x 797, centred,
-# without a window-manager frame, and the server saw the probe, the game page and the
-# statistics relay, in that order. Runs in a network and on an X server of its own.
+# without a window-manager frame, and the server saw the probe, then the game page and the
+# statistics relay, which the two views ask for at once, in either order. Runs in a network and on
+# an X server of its own.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 enter_own_network "$@"
@@ -42,9 +43,13 @@ top=$(geometry 'Absolute upper-left Y')
 [ $(( (top - (root_height - 797) / 2) ** 2 <= 1 )) -eq 1 ] || fail "not centred vertically (top $top)"
 xprop -id "$window" _MOTIF_WM_HINTS | grep -q '0x2, 0x0' || fail "the window asks for window-manager decorations"
 
+wait_for 300 grep -q 'qlbzmain.asp' "$log" || fail "the game page was not requested"
 wait_for 300 grep -q 'tongji.asp' "$log" || fail "the statistics relay was not requested"
 order=$(grep -o -E 'net\.asp|qlbzmain\.asp|tongji\.asp' "$log" | awk '!seen[$0]++' | paste -sd' ')
-[ "$order" = "net.asp qlbzmain.asp tongji.asp" ] || fail "requests came in the order: $order"
+case "$order" in
+  "net.asp qlbzmain.asp tongji.asp" | "net.asp tongji.asp qlbzmain.asp") ;;
+  *) fail "requests came in the order: $order" ;;
+esac
 
 if command -v import >/dev/null && [ -n "${VARNOK_SCREENSHOT:-}" ]; then
   import -window root "$VARNOK_SCREENSHOT"

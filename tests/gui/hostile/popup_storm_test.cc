@@ -110,8 +110,8 @@ protected:
     std::chrono::steady_clock::duration m_shop{}, m_other{};
 };
 
-// The game browser ends on the last plain page asked for; of the plain pages before it, only the
-// first one, already on its way, reaches the server: each later request replaces the one waiting.
+// The game browser ends on the last plain page asked for; of the plain pages before it, at most
+// one reaches the server: each load the view is asked for replaces the one it is still making.
 TEST_F(PopupStorm, EachOfAThousandWindowsIsRoutedOnceAndTheControlsWork)
 {
     content_server().serve("/storm/popups.html", 200, "text/html", storm_page());

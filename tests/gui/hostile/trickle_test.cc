@@ -20,9 +20,8 @@ constexpr const char* Head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConn
 const std::string Start =
     "<!DOCTYPE html><html><body><p id=\"first\">the first words</p><!--" + std::string(1024, ' ') + "-->";
 
-// When the head trickles too, the page is never answered, and the player's own load goes out at
-// the latest three seconds after the page was asked for: the time the controls give an earlier
-// load to set out.
+// When the head trickles too, the page is never answered; the player's own load goes out all the
+// same.
 struct Trickle {
     const char* name;
     bool head_at_once;  // else the status line and headers trickle too

@@ -533,24 +533,22 @@ TEST(WebBrowserLifetime, TheViewGoesWithTheControlOrWithTheLastDocumentHeld)
 
 }  // namespace
 
-// Two controls asked to load one after the other, as the window does at start, reach the server
-// in that order, although the second one may be quicker to set out. Each round starts afresh: a
-// server and views of their own, so no connection of an earlier round is reused.
-TEST(WebBrowserOrder, FirstLoadsReachTheServerInTheOrderTheyWereAskedFor)
+// A control sets out on its load when asked: a page whose server never answers holds back no load
+// of another control, though both views share one web process.
+TEST(WebBrowserLoads, AControlSetsOutWhileAnotherWaitsForItsServer)
 {
-    for (int round = 0; round < 4; ++round) {
-        test_support::LoopbackServer server;
-        server.serve("/first", 200, "text/html", "<p>first</p>");
-        server.serve("/second", 200, "text/html", "<p>second</p>");
-        BrowserHost host;
-        web::WebBrowser second{host, "WebBrowser2", {0, 0, 600, 600}, 1};
-        host.browser.Navigate(server.base_url() + "first");
-        second.Navigate(server.base_url() + "second");
-        ASSERT_TRUE(run_until([&] { return server.requests().size() >= 2; }));
-        const auto requests = server.requests();
-        EXPECT_NE(requests[0].find("/first"), std::string::npos) << round << ": " << requests[0];
-        EXPECT_NE(requests[1].find("/second"), std::string::npos) << round << ": " << requests[1];
-    }
+    test_support::LoopbackServer server;
+    server.hold("/held");
+    server.serve("/second", 200, "text/html", "<p>second</p>");
+    BrowserHost host;
+    web::WebBrowser second{host, "WebBrowser2", {0, 0, 600, 600}, 1};
+    host.browser.Navigate(server.url("/held"));
+    ASSERT_TRUE(run_until([&] { return server.requests().size() == 1; }));
+    const auto asked = std::chrono::steady_clock::now();
+    second.Navigate(server.url("/second"));
+    ASSERT_TRUE(run_until([&] { return server.requests().size() >= 2; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"GET /held", "GET /second"}));
 }
 
 int main(int argc, char** argv)
