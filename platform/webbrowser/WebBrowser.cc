@@ -182,6 +182,8 @@ struct WebBrowser::Impl {
     // The address of the last real page, kept while the view shows the stopped-page message.
     std::string page_address;
     bool showing_stopped_page = false;
+    // The control was asked for a load after the view's current load started.
+    bool load_asked_since_start = false;
     detail::ReloadBudget reloads{ReloadLimit, ReloadWindow};
     // The view shares the web process of the program's first view.
     bool shares_process = false;
@@ -258,8 +260,10 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
     // Only a load's start is word from the page now: the page's earlier load events may still be on
     // their way when it has since stopped running anything (its commit, then a script stuck in a
     // loop).
-    if (event == WEBKIT_LOAD_STARTED)
+    if (event == WEBKIT_LOAD_STARTED) {
         impl.hung_process->showed_life();
+        impl.load_asked_since_start = false;
+    }
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         if (impl.owner->DownloadBegin)
@@ -281,10 +285,12 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
     }
 }
 
-// WebKit's own error page is the answer; DownloadComplete follows from the finished load.
-gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer)
+// WebKit's own error page is the answer; DownloadComplete follows from the finished load. When the
+// control has been asked for another page since the failed load set out, the view is on its way
+// there, and the error page, a load of its own, would take that load's place: none is shown.
+gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self)
 {
-    return FALSE;
+    return static_cast<Impl*>(self)->load_asked_since_start;
 }
 
 // A certificate problem is never overridden, silent or not: the load fails and WebKit shows its
@@ -518,6 +524,7 @@ WebBrowser::~WebBrowser()
 void WebBrowser::Navigate(const std::string& url)
 {
     m_impl->showing_stopped_page = false;
+    m_impl->load_asked_since_start = true;
     WebKitWebView* view = m_impl->view();
     m_impl->hung_process->load([view, url] { webkit_web_view_load_uri(view, url.c_str()); });
 }
@@ -542,6 +549,7 @@ void WebBrowser::Zoom(double factor) { webkit_web_view_set_zoom_level(m_impl->vi
 
 void WebBrowser::Refresh()
 {
+    m_impl->load_asked_since_start = true;
     WebKitWebView* view = m_impl->view();
     if (m_impl->showing_stopped_page || m_impl->fresh_view) {
         m_impl->showing_stopped_page = false;
