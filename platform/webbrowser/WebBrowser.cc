@@ -7,16 +7,11 @@
 #include "platform/webbrowser/detail/Page.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
 #include "platform/webbrowser/detail/StoppedPage.h"
-#include "platform/webbrowser/detail/WebsiteData.h"
+#include "platform/webbrowser/detail/WebContext.h"
 
 #include <gtkmm/widget.h>
 #include <webkit2/webkit2.h>
 
-#include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -44,85 +39,6 @@ constexpr std::size_t ReloadLimit = 3;
 constexpr std::chrono::minutes ReloadWindow{1};
 
 std::string text_or_empty(const char* text) { return text ? text : ""; }
-
-// A web process is ended by WebKit once its memory passes WebKit's limit (3 GiB by default), and
-// the control then reloads the page: a page that leaks through a long session would otherwise
-// grow until the system's out-of-memory killer ended some program of the player's desktop.
-// WebKit looks at the memory every 30 s; looking more often costs the idle window a share of a
-// core.
-constexpr double KillAtMemoryLimit = 1.0;
-
-// WebKit builds its sandbox from user, mount and process namespaces. Where the system offers
-// none, a sandboxed web process could not start at all and no page would ever show, so there
-// the pages run as they would in a plain browser, and the program says so once.
-bool system_offers_namespaces()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID) == 0 ? 0 : 1);
-    if (child < 0)
-        return false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The one web context of the program's views. Web content runs inside WebKit's sandbox:
-// namespaces of its own and no view of the player's files. What pages store is kept between runs.
-WebKitWebContext* web_context()
-{
-    static WebKitWebContext* const context = [] {
-        WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
-        webkit_memory_pressure_settings_set_kill_threshold(memory, KillAtMemoryLimit);
-        WebKitWebsiteDataManager* data = detail::new_website_data_manager();
-        auto* created = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory,
-                                                        "website-data-manager", data, nullptr));
-        g_object_unref(data);
-        webkit_memory_pressure_settings_free(memory);
-        if (system_offers_namespaces())
-            webkit_web_context_set_sandbox_enabled(created, TRUE);
-        else
-            g_message("this system offers no user namespaces: web pages run without a sandbox");
-        return created;
-    }();
-    return context;
-}
-
-// The first view of the program that is still alive; empty when there is none.
-GWeakRef& first_view()
-{
-    static GWeakRef view;
-    return view;
-}
-
-detail::ObjectRef<WebKitWebView> first_view_alive()
-{
-    return detail::ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_weak_ref_get(&first_view())));
-}
-
-detail::ObjectRef<WebKitWebView> create_view()
-{
-    const detail::ObjectRef<WebKitSettings> settings(webkit_settings_new());
-    // Pages open windows from timers, without a click; those requests must reach the control.
-    webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
-    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
-    // The box has no way back to an earlier page, so earlier pages are not kept alive for one.
-    webkit_settings_set_enable_page_cache(settings.get(), FALSE);
-    const detail::ObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
-    // Every view of the program shares the web process of the first one that is still alive: the
-    // statistics view then costs no process of its own.
-    const detail::ObjectRef<WebKitWebView> related = first_view_alive();
-    // A related view takes its web context from the view it shares a process with.
-    gpointer view = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
-                                           content.get(), "related-view", related.get(), nullptr)
-                            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings.get(), "user-content-manager",
-                                           content.get(), "web-context", web_context(), nullptr);
-    if (!related)
-        g_weak_ref_set(&first_view(), view);
-    // The control holds the view's first reference itself, instead of leaving it to the container.
-    return detail::ObjectRef<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
-}
 
 // A response the engine would only save as a file: a type it cannot show, or one the server
 // marks as an attachment.
@@ -198,9 +114,9 @@ struct WebBrowser::Impl {
 };
 
 WebBrowser::Impl::Impl()
-    : page(std::make_shared<detail::Page>(create_view())), widget(Glib::wrap(GTK_WIDGET(page->view())))
+    : page(std::make_shared<detail::Page>(detail::create_view())), widget(Glib::wrap(GTK_WIDGET(page->view())))
 {
-    shares_process = first_view_alive().get() != view();
+    shares_process = detail::first_view_alive().get() != view();
     add_control_script();
 }
 
@@ -443,7 +359,7 @@ void WebBrowser::Impl::rejoin_first_view()
     forget_document_start_scripts();
     page->leave();
     disconnect_engine_signals();
-    page = std::make_shared<detail::Page>(create_view());
+    page = std::make_shared<detail::Page>(detail::create_view());
     widget = Glib::wrap(GTK_WIDGET(page->view()));
     hung_process = std::make_unique<detail::HungProcess>(view());
     add_control_script();
