@@ -136,7 +136,7 @@ void GameBox::set_appearance()
     };
     for (const auto& [button, picture, name] : image_buttons) {
         button->Picture(picture);
-        button->MousePointer(forms::Pointer::Button);
+        button->MousePointer(forms::MousePointerValue::Button);
         button->Accessible(forms::AccessibleRole::PushButton, name);
     }
     官网图标.Accessible(forms::AccessibleRole::Icon, Caption());

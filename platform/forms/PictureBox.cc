@@ -15,7 +15,7 @@ namespace forms {
 struct PictureBox::Impl {
     detail::Canvas canvas{true};
     Glib::RefPtr<Gdk::Pixbuf> picture;
-    Pointer pointer = Pointer::Default;
+    MousePointerValue pointer = MousePointerValue::Default;
     bool pressed = false;
 };
 
@@ -60,7 +60,7 @@ void PictureBox::Picture(const std::string& resource_path)
     m_impl->canvas.queue_draw();
 }
 
-void PictureBox::MousePointer(Pointer pointer)
+void PictureBox::MousePointer(MousePointerValue pointer)
 {
     m_impl->pointer = pointer;
     apply_pointer();
@@ -85,7 +85,7 @@ void PictureBox::apply_pointer()
     auto window = m_impl->canvas.get_window();
     if (!window)
         return;
-    window->set_cursor(m_impl->pointer == Pointer::Button ? detail::button_cursor() : Glib::RefPtr<Gdk::Cursor>());
+    gdk_window_set_cursor(window->gobj(), detail::cursor_for(m_impl->pointer));
 }
 
 // A press raises MouseDown; a double press raises DblClick in its place; a release over the box

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/forms/Container.h"
 #include "platform/forms/Control.h"
+#include "platform/forms/Screen.h"
 
 #include <functional>
 #include <memory>
@@ -10,7 +11,6 @@ struct _GdkEventButton;
 
 namespace forms {
 
-enum class Pointer { Default, Button };
 // What a picture box is to assistive technologies: one of the skin's buttons, or an icon.
 enum class AccessibleRole { PushButton, Icon };
 
@@ -26,7 +26,7 @@ public:
 
     // A picture from the program's resources, by resource path.
     void Picture(const std::string& resource_path);
-    void MousePointer(Pointer pointer);
+    void MousePointer(MousePointerValue pointer);
     // Shows the box to assistive technologies in this role with this name. A push button offers
     // its Click as its action.
     void Accessible(AccessibleRole role, const std::string& name);

@@ -1,6 +1,7 @@
 #include "platform/forms/Screen.h"
 
 #include "platform/forms/Units.h"
+#include "platform/forms/detail/Cursors.h"
 
 #include <gdkmm/display.h>
 #include <gdkmm/monitor.h>
@@ -60,33 +61,6 @@ Gdk::Rectangle primary_geometry()
     Gdk::Rectangle geometry;
     monitor->get_geometry(geometry);
     return geometry;
-}
-
-// The cursor of each value, made once; a theme without the named cursor falls back to the X
-// server's own cursor of that shape.
-GdkCursor* cursor_for(MousePointerValue value)
-{
-    struct Shape {
-        const char* name;
-        GdkCursorType fallback;
-    };
-    static std::map<MousePointerValue, GdkCursor*> cursors;
-    if (auto found = cursors.find(value); found != cursors.end())
-        return found->second;
-    Shape shape{};
-    switch (value) {
-    case MousePointerValue::SizeNESW: shape = {"nesw-resize", GDK_BOTTOM_LEFT_CORNER}; break;
-    case MousePointerValue::SizeNS: shape = {"ns-resize", GDK_SB_V_DOUBLE_ARROW}; break;
-    case MousePointerValue::SizeNWSE: shape = {"nwse-resize", GDK_BOTTOM_RIGHT_CORNER}; break;
-    case MousePointerValue::SizeWE: shape = {"ew-resize", GDK_SB_H_DOUBLE_ARROW}; break;
-    case MousePointerValue::Default: return nullptr;
-    }
-    GdkDisplay* display = gdk_display_get_default();
-    GdkCursor* cursor = gdk_cursor_new_from_name(display, shape.name);
-    if (!cursor)
-        cursor = gdk_cursor_new_for_display(display, shape.fallback);
-    cursors[value] = cursor;
-    return cursor;
 }
 
 // While a program-wide pointer is set, every window of the program shows it. Each window's own
@@ -205,7 +179,7 @@ void MousePointer(MousePointerValue value)
     if (value == g_pointer)
         return;
     g_pointer = value;
-    g_program_cursor = cursor_for(value);
+    g_program_cursor = detail::cursor_for(value);
     if (!g_program_cursor) {
         restore_all();
         return;

@@ -2,13 +2,15 @@
 
 namespace forms {
 
-// Program-wide mouse pointer values.
+// Mouse pointer values, of the program-wide pointer and of a picture box's own.
 enum class MousePointerValue {
     Default = 0,
     SizeNESW = 6,
     SizeNS = 7,
     SizeNWSE = 8,
     SizeWE = 9,
+    // The custom pointer: the skin's button cursor.
+    Button = 99,
 };
 
 // The primary screen.
