@@ -1,5 +1,5 @@
 #include "platform/forms/App.h"
-#include "platform/forms/Application.h"
+#include "platform/forms/Toolkit.h"
 #include "platform/webbrowser/RenderingPath.h"
 #include "startup/入口函数.h"
 #include "varnok/settings.h"
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    if (!forms::Application::Initialize(argc, argv)) {
+    if (!forms::Toolkit::Initialize(argc, argv)) {
         std::fputs("varnok: no display to open the window on; without a desktop, start it as: xvfb-run -a ./run\n",
                    stderr);
         return 1;
@@ -16,5 +16,5 @@ int main(int argc, char** argv)
     web::TakeRenderingPath();
     forms::App::Title(std::string(settings::AppTitle));
     Main();
-    return forms::Application::Run();
+    return forms::Toolkit::Run();
 }

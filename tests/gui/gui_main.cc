@@ -1,5 +1,5 @@
 #include "platform/forms/App.h"
-#include "platform/forms/Application.h"
+#include "platform/forms/Toolkit.h"
 #include "varnok/settings.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (!forms::Application::Initialize(argc, argv)) {
+    if (!forms::Toolkit::Initialize(argc, argv)) {
         std::fputs("GUI tests need a display: run them under xvfb-run -a\n", stderr);
         return 1;
     }

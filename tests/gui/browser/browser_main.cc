@@ -1,5 +1,5 @@
 #include "platform/forms/App.h"
-#include "platform/forms/Application.h"
+#include "platform/forms/Toolkit.h"
 #include "tests/gui/browser/BrowserTesting.h"
 #include "tests/support/RecordingDesktop.h"
 #include "varnok/settings.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     test_support::make_desktop_home();
-    if (!forms::Application::Initialize(argc, argv)) {
+    if (!forms::Toolkit::Initialize(argc, argv)) {
         std::fputs("The browser tests need a display: run them under xvfb-run -a\n", stderr);
         return 1;
     }

@@ -3,7 +3,7 @@
 // its lists as the window fills them. On SIGUSR1 it shows a message box.
 #include "mainwindow/GameBox.h"
 #include "platform/forms/App.h"
-#include "platform/forms/Application.h"
+#include "platform/forms/Toolkit.h"
 #include "platform/forms/MsgBox.h"
 #include "tests/gui/desktop/DesktopTesting.h"
 #include "varnok/settings.h"
@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv)
 {
-    if (!forms::Application::Initialize(argc, argv)) {
+    if (!forms::Toolkit::Initialize(argc, argv)) {
         std::fputs("accessible_window: no display\n", stderr);
         return 1;
     }
@@ -28,5 +28,5 @@ int main(int argc, char** argv)
         forms::MsgBox("任务列表已保存。");
         return G_SOURCE_REMOVE;
     }, nullptr);
-    return forms::Application::Run();
+    return forms::Toolkit::Run();
 }

@@ -1,5 +1,5 @@
 #include "platform/forms/App.h"
-#include "platform/forms/Application.h"
+#include "platform/forms/Toolkit.h"
 #include "tests/gui/frame/PrivateDisplay.h"
 #include "varnok/settings.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         frame_testing::end_private_display();
         return 1;
     }
-    if (!forms::Application::Initialize(argc, argv)) {
+    if (!forms::Toolkit::Initialize(argc, argv)) {
         std::fputs("frame tests: no display\n", stderr);
         frame_testing::end_private_display();
         return 1;

@@ -1,5 +1,5 @@
 // The web-browser control on real WebKit, in a real window, with pages from a loopback server.
-#include "platform/forms/Application.h"
+#include "platform/forms/Toolkit.h"
 #include "platform/forms/Form.h"
 #include "platform/webbrowser/WebBrowser.h"
 #include "tests/support/LoopbackServer.h"
@@ -558,7 +558,7 @@ int main(int argc, char** argv)
     const bool own_desktop = std::getenv("VARNOK_TEST_CHILD_PAGE") == nullptr;
     if (own_desktop)
         test_support::make_desktop_home();
-    if (!forms::Application::Initialize(argc, argv)) {
+    if (!forms::Toolkit::Initialize(argc, argv)) {
         std::fputs("The browser tests need a display: run them under xvfb-run -a\n", stderr);
         return 1;
     }

@@ -1,4 +1,4 @@
-#include "platform/forms/Application.h"
+#include "platform/forms/Toolkit.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
@@ -8,7 +8,7 @@
 
 extern "C" void varnok_register_resource(void);
 
-namespace forms::Application {
+namespace forms::Toolkit {
 
 namespace {
 
@@ -84,4 +84,4 @@ int Run()
     return g_application->run(0, nullptr);
 }
 
-}  // namespace forms::Application
+}  // namespace forms::Toolkit
