@@ -1,11 +1,11 @@
 #include "platform/webbrowser/WebBrowser.h"
 
 #include "platform/forms/detail/Events.h"
-#include "platform/webbrowser/detail/DesktopBrowser.h"
 #include "platform/webbrowser/detail/HungProcess.h"
 #include "platform/webbrowser/detail/NavigationOrder.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
 #include "platform/webbrowser/detail/Page.h"
+#include "platform/webbrowser/detail/PopupWindow.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
 #include "platform/webbrowser/detail/StoppedPage.h"
 #include "platform/webbrowser/detail/WebsiteData.h"
@@ -36,9 +36,15 @@ constexpr const char* NavigateMessage = "navigateComplete";
 // handlers of that moment run.
 std::string navigate_report_script()
 {
-    return std::string("window.addEventListener('DOMContentLoaded', function () { window.webkit.messageHandlers.") +
+    return std::string("if (!window.top.opener) window.addEventListener('DOMContentLoaded', function () {"
+                       " window.webkit.messageHandlers.") +
            NavigateMessage + ".postMessage(window.location.href); }, true);";
 }
+
+// The pages of the windows this view opens share its scripts at document start (WebKit gives an
+// opened page its opener's user content), so each script runs only in documents without an
+// opener: the view's own. Those windows keep their dialogs and report nothing to the control.
+std::string for_own_documents_only(const std::string& code) { return "if (!window.top.opener) {\n" + code + "\n}"; }
 
 // Automatic reloads after the page's engine stopped: at most this many within the window.
 constexpr std::size_t ReloadLimit = 3;
@@ -148,7 +154,7 @@ struct WebBrowser::Impl {
     void add_control_script();
     void connect_engine_signals();
     void disconnect_engine_signals();
-    void raise_new_window(const std::string& url, const std::string& frame_name);
+    GtkWidget* raise_new_window(const std::string& url, const std::string& frame_name);
     void forget_document_start_scripts();
     void recover_from_stop();
     void rejoin_first_view();
@@ -299,33 +305,32 @@ gboolean WebBrowser::Impl::on_load_failed_with_tls_errors(WebKitWebView*, gchar*
     return FALSE;
 }
 
-// No engine window is ever made: the request goes to the events, and then, unless cancelled or
-// processed, to the player's own web browser.
+// The request goes to the events, and then, unless cancelled or processed, to a window of the
+// program's own made from this view.
 GtkWidget* WebBrowser::Impl::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
     impl.hung_process->showed_life();
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
-                          text_or_empty(webkit_navigation_action_get_frame_name(action)));
-    return nullptr;
+    return impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
+                                 text_or_empty(webkit_navigation_action_get_frame_name(action)));
 }
 
 // The engine does not give the body or headers of the request that asked for the window; they are
-// passed on empty, as are the flags.
-void WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
+// passed on empty, as are the flags. The window left to the control gets the request itself.
+GtkWidget* WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
 {
     bool cancel = false;
     if (owner->NewWindow2)
         owner->NewWindow2(cancel);
     if (cancel)
-        return;
+        return nullptr;
     bool processed = false;
     if (old_style_events.NewWindow)
         old_style_events.NewWindow(url, 0, frame_name, "", "", processed);
     if (processed)
-        return;
-    detail::open_in_desktop_browser(url);
+        return nullptr;
+    return GTK_WIDGET(detail::open_popup_window(view(), url));
 }
 
 // A page that asks for a dialog is running.
@@ -566,7 +571,7 @@ void WebBrowser::Refresh()
 
 void WebBrowser::AddDocumentStartScript(const std::string& code)
 {
-    WebKitUserScript* script = webkit_user_script_new(code.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    WebKitUserScript* script = webkit_user_script_new(for_own_documents_only(code).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(m_impl->view()), script);
     m_impl->document_start_scripts.push_back(script);

@@ -2,6 +2,7 @@
 
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/PageWindows.h"
 #include "tests/support/RecordingDesktop.h"
 #include "varnok/settings.h"
 
@@ -175,12 +176,16 @@ void GameBoxTest::SetUpTestSuite()
     watch(window.WebBrowser2, log_of_statistics());
     window.Show();
     ASSERT_TRUE(gui_testing::run_until([&] {
-        return window.window().get_mapped() && !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty();
+        return window.window().get_mapped() && !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty() &&
+               test_support::page_window_at(page_url("/statistics/counter.html")).window;
     }));
 }
 
+// The page windows of earlier tests, and the statistics page's, are closed: they would lie over
+// the game window, in the way of the tests' clicks and screen reads.
 void GameBoxTest::SetUp()
 {
+    test_support::close_page_windows();
     game_log().quieted.clear();
     game_log().script_dialogs.clear();
     statistics_log().quieted.clear();

@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/webbrowser/WebBrowser.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PageWindows.h"
 #include "tests/support/RecordingDesktop.h"
 #include "platform/webbrowser/detail/Page.h"
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -298,16 +300,16 @@ TEST_F(WebBrowserTest, ARequestTakenOverCanBeLoadedInTheSameControl)
     EXPECT_EQ(host.browser.LocationURL(), server.url("/popup.html"));
 }
 
-// Where each new-window request ends, in the order the page makes them; the last one is left to
-// the control's default, so once it reached the desktop every earlier launch would have too.
+// Where each new-window request ends, in the order the page makes them; the ones left to the
+// control's default open in windows of the program's own, and none reaches the desktop.
 struct WindowRoute {
     std::string url;
     bool cancel;     // NewWindow2 refuses it
     bool processed;  // NewWindow takes it over
-    bool launched;   // the desktop's browser gets it
+    bool opened;     // a window of the program's own shows it
 };
 
-TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesReachTheDesktopsBrowser)
+TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesOpenInWindowsOfTheProgramsOwn)
 {
     const std::vector<WindowRoute> routes{
         {"https://cancelled.example.test/", true, false, false},
@@ -332,23 +334,74 @@ TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesReachTheDesktopsBrowser)
     };
 
     host.browser.Navigate(server.url("/routes.html"));
-    ASSERT_TRUE(run_until([&] { return launched_addresses().size() >= 2; }));
+    ASSERT_TRUE(run_until([&] { return requests == routes.size(); }));
 
-    std::vector<std::string> expected_offered, expected_launched;
+    std::vector<std::string> expected_offered, expected_opened;
     for (const auto& route : routes) {
         if (!route.cancel)
             expected_offered.push_back(route.url);
-        if (route.launched)
-            expected_launched.push_back(route.url);
+        if (route.opened)
+            expected_opened.push_back(route.url);
     }
-    // The desktop starts its programs side by side, so they may write in any order.
-    std::vector<std::string> launched = launched_addresses();
-    std::sort(launched.begin(), launched.end());
-    std::sort(expected_launched.begin(), expected_launched.end());
-    EXPECT_EQ(requests, routes.size());
+    std::sort(expected_opened.begin(), expected_opened.end());
     EXPECT_EQ(offered, expected_offered);
-    EXPECT_EQ(launched, expected_launched);
+    EXPECT_EQ(test_support::page_window_addresses(), expected_opened);
+    EXPECT_EQ(launched_addresses(), std::vector<std::string>{});
+    EXPECT_EQ(host.browser.LocationURL(), server.url("/routes.html"));
+    test_support::close_page_windows();
+}
+
+// A top-up form posted to a new window: the server sees its fields and the game's cookie, the
+// player sees where the page really is.
+TEST_F(WebBrowserTest, AFormPostedToANewWindowArrivesWithItsFieldsAndTheGamesSession)
+{
+    server.serve("/game.html", {200, "text/html",
+                                "<html><body><form method=\"post\" action=\"/pay/order\" target=\"_blank\">"
+                                "<input name=\"item\" value=\"gold\"><input name=\"amount\" value=\"30\"></form>"
+                                "<script>setTimeout(function () { document.forms[0].submit(); }, 0);</script>"
+                                "</body></html>",
+                                {{"Set-Cookie", "session=player7; Path=/"}}});
+    std::mutex seen_mutex;
+    test_support::LoopbackRequest seen;
+    server.handle("/pay/order", [&](const test_support::LoopbackRequest& request, test_support::LoopbackResponse& response) {
+        {
+            const std::lock_guard lock(seen_mutex);
+            seen = request;
+        }
+        response = {200, "text/html",
+                    "<html><head><title>Pay for gold</title></head><body>pay</body></html>",
+                    {}};
+    });
+    const std::string pay = server.url("/pay/order");
+
+    host.browser.Navigate(server.url("/game.html"));
+    ASSERT_TRUE(run_until([&] {
+        const test_support::PageWindow window = test_support::page_window_at(pay);
+        return window.window && std::string(gtk_window_get_title(window.window)) == "Pay for gold";
+    }));
+    {
+        const std::lock_guard lock(seen_mutex);
+        EXPECT_EQ(seen.method, "POST");
+        EXPECT_EQ(seen.body, "item=gold&amount=30");
+        EXPECT_EQ(seen.cookie, "session=player7");
+    }
+    const test_support::PageWindow window = test_support::page_window_at(pay);
+    EXPECT_EQ(gtk_window_get_window_type(window.window), GTK_WINDOW_TOPLEVEL);
+    EXPECT_TRUE(gtk_window_get_decorated(window.window));
+    EXPECT_TRUE(gtk_window_get_resizable(window.window));
+    EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(window.window));
+    EXPECT_EQ(gtk_window_get_transient_for(window.window), nullptr);
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window.window)));
+    EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(window.address)));
+    EXPECT_STREQ(gtk_label_get_text(window.security), "连接不安全");
+
+    gtk_button_clicked(window.open_in_browser);
+    EXPECT_TRUE(run_until([&] { return launched_addresses() == std::vector<std::string>{pay}; }));
     test_support::forget_launched_addresses();
+
+    gtk_widget_destroy(GTK_WIDGET(window.window));
+    EXPECT_EQ(test_support::page_windows().size(), 0u);
+    EXPECT_EQ(host.browser.LocationURL(), server.url("/game.html"));
 }
 
 TEST_F(WebBrowserTest, WhileSilentAnAuthenticationRequestGetsTheRefusalPageWithoutAPrompt)
