@@ -229,6 +229,9 @@ void GameBoxTest::click(Gtk::Widget& widget, int x, int y)
     int top_x = 0, top_y = 0, origin_x = 0, origin_y = 0;
     widget.translate_coordinates(top, x, y, top_x, top_y);
     top.get_window()->get_origin(origin_x, origin_y);
+    // A page window opened meanwhile (the statistics page's, after its process was made anew)
+    // may lie over the point; the player clicks what is on top, so the window comes up first.
+    top.get_window()->raise();
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     XTestFakeMotionEvent(display, -1, origin_x + top_x, origin_y + top_y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
