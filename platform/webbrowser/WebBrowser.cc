@@ -27,30 +27,86 @@ namespace web {
 
 namespace {
 
+std::string text_or_empty(const char* text) { return text ? text : ""; }
+
 // The name of the channel over which the control's own script reports each new document.
 constexpr const char* NavigateMessage = "navigateComplete";
 
 // Runs at the start of every document, in the page and in each frame, in the control's own script
 // world: the page's scripts can neither reach this channel nor send on it. The listener is the
 // first one on the window, so the report comes once the markup is parsed, before the page's own
-// handlers of that moment run.
+// handlers of that moment run. A frame names its top document: its address where the frame may
+// read it, else its origin.
 std::string navigate_report_script()
 {
-    return std::string("if (!window.top.opener) window.addEventListener('DOMContentLoaded', function () {"
+    return std::string("window.addEventListener('DOMContentLoaded', function () {"
+                       " var top = window === window.top, ancestors = window.location.ancestorOrigins, topUrl = null;"
+                       " try { topUrl = window.top.location.href; } catch (e) {}"
                        " window.webkit.messageHandlers.") +
-           NavigateMessage + ".postMessage(window.location.href); }, true);";
+           NavigateMessage +
+           ".postMessage({url: window.location.href, top: top, topUrl: topUrl,"
+           " topOrigin: top ? window.location.origin : ancestors[ancestors.length - 1]}); }, true);";
 }
 
-// The pages of the windows this view opens share its scripts at document start (WebKit gives an
-// opened page its opener's user content), so each script runs only in documents without an
-// opener: the view's own. Those windows keep their dialogs and report nothing to the control.
-std::string for_own_documents_only(const std::string& code) { return "if (!window.top.opener) {\n" + code + "\n}"; }
+// The windows a view opens get its scripts and its message channels as well (WebKit gives an
+// opened page its opener's user content), so the control tells its own documents from theirs by
+// address: a top document is the control's own only at the address its view shows, a frame only
+// under such a top document (or, where the frame may not read its top's address, one of that
+// address's origin).
+std::string without_fragment(const std::string& url) { return url.substr(0, url.find('#')); }
+
+// The origin as a page's script writes it: scheme, host and any port that is not the scheme's
+// own.
+std::string origin_of(const std::string& url)
+{
+    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_SCHEME_NORMALIZE, nullptr);
+    if (!uri)
+        return "";
+    const std::string host = text_or_empty(g_uri_get_host(uri));
+    std::string origin = text_or_empty(g_uri_get_scheme(uri)) + "://" +
+                         (host.find(':') == std::string::npos ? host : "[" + host + "]");
+    if (g_uri_get_port(uri) != -1)
+        origin += ":" + std::to_string(g_uri_get_port(uri));
+    g_uri_unref(uri);
+    return origin;
+}
+
+// Code that runs only in a document at this address, fragment aside.
+std::string only_at_address(const std::string& url, const std::string& code)
+{
+    char* quoted = g_strescape(without_fragment(url).c_str(), nullptr);
+    std::string guarded = std::string("if (window.location.href.split('#')[0] === \"") + quoted + "\") {\n" + code + "\n}";
+    g_free(quoted);
+    return guarded;
+}
 
 // Automatic reloads after the page's engine stopped: at most this many within the window.
 constexpr std::size_t ReloadLimit = 3;
 constexpr std::chrono::minutes ReloadWindow{1};
 
-std::string text_or_empty(const char* text) { return text ? text : ""; }
+
+// A property of an object a page's script sent, empty or false where it is missing or of
+// another kind.
+std::string string_property(JSCValue* object, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::string text;
+    if (jsc_value_is_string(value)) {
+        char* chars = jsc_value_to_string(value);
+        text = chars;
+        g_free(chars);
+    }
+    g_object_unref(value);
+    return text;
+}
+
+bool boolean_property(JSCValue* object, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    const bool held = jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+    g_object_unref(value);
+    return held;
+}
 
 // A web process is ended by WebKit once its memory passes WebKit's limit (3 GiB by default), and
 // the control then reloads the page: a page that leaks through a long session would otherwise
@@ -156,6 +212,8 @@ struct WebBrowser::Impl {
     void disconnect_engine_signals();
     GtkWidget* raise_new_window(const std::string& url, const std::string& frame_name);
     void forget_document_start_scripts();
+    bool shows_top_document(const std::string& url) const;
+    bool reports_own_document(JSCValue* report) const;
     void recover_from_stop();
     void rejoin_first_view();
     static gboolean on_rejoin(gpointer self);
@@ -189,6 +247,10 @@ struct WebBrowser::Impl {
     // The address of the last real page, kept while the view shows the stopped-page message.
     std::string page_address;
     bool showing_stopped_page = false;
+    // The view shows WebKit's error page for its last load, whose document is about:blank; that
+    // page's load comes right after the failed one.
+    bool error_page_next = false;
+    bool showing_error_page = false;
     detail::ReloadBudget reloads{ReloadLimit, ReloadWindow};
     // The view shares the web process of the program's first view.
     bool shares_process = false;
@@ -200,6 +262,8 @@ struct WebBrowser::Impl {
     // made anew with the view.
     std::unique_ptr<detail::HungProcess> hung_process = std::make_unique<detail::HungProcess>(view());
     std::vector<WebKitUserScript*> document_start_scripts;
+    // The address of the top document the view's page has last answered with.
+    std::string announced_document;
 };
 
 WebBrowser::Impl::Impl()
@@ -272,6 +336,8 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
         detail::NavigationOrder::instance().started(&impl);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        impl.showing_error_page = impl.error_page_next;
+        impl.error_page_next = false;
         if (impl.owner->DownloadBegin)
             impl.owner->DownloadBegin();
         break;
@@ -292,8 +358,9 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
 }
 
 // WebKit's own error page is the answer; DownloadComplete follows from the finished load.
-gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer)
+gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self)
 {
+    static_cast<Impl*>(self)->error_page_next = true;
     return FALSE;
 }
 
@@ -351,8 +418,9 @@ gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision
         detail::NavigationOrder::instance().started(self);
         auto& impl = *static_cast<Impl*>(self);
         WebKitURIResponse* response = webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        impl.announced_document = text_or_empty(webkit_uri_response_get_uri(response));
         if (impl.owner->NewDocument)
-            impl.owner->NewDocument(text_or_empty(webkit_uri_response_get_uri(response)));
+            impl.owner->NewDocument(impl.announced_document);
     }
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
@@ -475,16 +543,35 @@ void WebBrowser::Impl::recover_from_stop()
                                         nullptr);
 }
 
+// The page may have changed its address in place since its document came (history.pushState).
+bool WebBrowser::Impl::shows_top_document(const std::string& url) const
+{
+    const std::string address = without_fragment(url);
+    if (address == "about:blank" && showing_error_page)
+        return true;
+    return address == without_fragment(page_address) ||
+           address == without_fragment(text_or_empty(webkit_web_view_get_uri(page->view())));
+}
+
+bool WebBrowser::Impl::reports_own_document(JSCValue* report) const
+{
+    if (boolean_property(report, "top"))
+        return shows_top_document(string_property(report, "url"));
+    const std::string top_address = string_property(report, "topUrl");
+    if (!top_address.empty())
+        return shows_top_document(top_address);
+    const std::string shown = text_or_empty(webkit_web_view_get_uri(page->view()));
+    return !shown.empty() && string_property(report, "topOrigin") == origin_of(shown);
+}
+
 void WebBrowser::Impl::on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
-    impl.hung_process->showed_life();
-    JSCValue* value = webkit_javascript_result_get_js_value(message);
-    if (!jsc_value_is_string(value))
+    JSCValue* report = webkit_javascript_result_get_js_value(message);
+    if (!jsc_value_is_object(report) || !impl.reports_own_document(report))
         return;
-    char* url = jsc_value_to_string(value);
-    const std::string address = url;
-    g_free(url);
+    const std::string address = string_property(report, "url");
+    impl.hung_process->showed_life();
     if (impl.owner->NavigateComplete2)
         impl.owner->NavigateComplete2(address);
 }
@@ -571,7 +658,8 @@ void WebBrowser::Refresh()
 
 void WebBrowser::AddDocumentStartScript(const std::string& code)
 {
-    WebKitUserScript* script = webkit_user_script_new(for_own_documents_only(code).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    WebKitUserScript* script = webkit_user_script_new(only_at_address(m_impl->announced_document, code).c_str(),
+                                                      WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(m_impl->view()), script);
     m_impl->document_start_scripts.push_back(script);

@@ -1,7 +1,9 @@
 #include "tests/support/PageWindows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <memory>
 
 namespace test_support {
 
@@ -23,7 +25,47 @@ void find_parts(GtkWidget* widget, gpointer data)
         gtk_container_foreach(GTK_CONTAINER(widget), &find_parts, data);
 }
 
+struct Evaluation {
+    bool done = false;
+    std::string text;
+};
+
+// The answer lives on the heap until the engine's callback has run, which can be after a
+// waiting test gave up.
+void on_evaluated(GObject* source, GAsyncResult* result, gpointer data)
+{
+    const std::unique_ptr<std::shared_ptr<Evaluation>> holder(static_cast<std::shared_ptr<Evaluation>*>(data));
+    Evaluation& evaluation = **holder;
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    evaluation.done = true;
+    if (!value) {
+        evaluation.text = std::string("error: ") + error->message;
+        g_error_free(error);
+        return;
+    }
+    char* text = jsc_value_to_string(value);
+    evaluation.text = text;
+    g_free(text);
+    g_object_unref(value);
+}
+
+gboolean keep_turning(gpointer) { return G_SOURCE_CONTINUE; }
+
 }  // namespace
+
+std::string evaluate(WebKitWebView* view, const std::string& script)
+{
+    auto evaluation = std::make_shared<Evaluation>();
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, &on_evaluated, new std::shared_ptr<Evaluation>(evaluation));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const guint tick = g_timeout_add(10, &keep_turning, nullptr);
+    while (!evaluation->done && std::chrono::steady_clock::now() < deadline)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(tick);
+    return evaluation->done ? evaluation->text : "error: no answer in time";
+}
 
 std::vector<PageWindow> page_windows()
 {

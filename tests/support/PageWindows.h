@@ -25,4 +25,8 @@ PageWindow page_window_at(const std::string& url);
 std::vector<std::string> page_window_addresses();
 void close_page_windows();
 
+// Runs the script in the view's page and gives its value as text, or "error: …" when it threw or
+// no answer came within 10 s. The GUI thread's events run meanwhile.
+std::string evaluate(WebKitWebView* view, const std::string& script);
+
 }  // namespace test_support

@@ -95,31 +95,6 @@ void watch(web::WebBrowser& browser, BrowserLog& log)
     g_signal_connect(browser.widget().gobj(), "script-dialog", G_CALLBACK(&on_script_dialog), &log);
 }
 
-struct Evaluation {
-    bool done = false;
-    std::string text;
-};
-
-// The answer lives on the heap until the engine's callback has run, which can be after a
-// waiting test gave up.
-void on_evaluated(GObject* source, GAsyncResult* result, gpointer data)
-{
-    const std::unique_ptr<std::shared_ptr<Evaluation>> holder(static_cast<std::shared_ptr<Evaluation>*>(data));
-    Evaluation& evaluation = **holder;
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    evaluation.done = true;
-    if (!value) {
-        evaluation.text = std::string("error: ") + error->message;
-        g_error_free(error);
-        return;
-    }
-    char* text = jsc_value_to_string(value);
-    evaluation.text = text;
-    g_free(text);
-    g_object_unref(value);
-}
-
 }  // namespace
 
 bool was_launched(const std::string& url)
@@ -214,13 +189,7 @@ void GameBoxTest::load(const std::string& url, const std::vector<std::string>& f
 
 std::string GameBoxTest::evaluate(web::WebBrowser& browser, const std::string& script)
 {
-    auto evaluation = std::make_shared<Evaluation>();
-    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(browser.widget().gobj()), script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, &on_evaluated,
-                                        new std::shared_ptr<Evaluation>(evaluation));
-    if (!gui_testing::run_until([&] { return evaluation->done; }))
-        return "error: no answer in time";
-    return evaluation->text;
+    return test_support::evaluate(WEBKIT_WEB_VIEW(browser.widget().gobj()), script);
 }
 
 void GameBoxTest::click(Gtk::Widget& widget, int x, int y)

@@ -622,3 +622,60 @@ int main(int argc, char** argv)
         test_support::remove_desktop_home();
     return result;
 }
+
+// WebKit gives the pages of opened windows the opener's scripts and report channel. The windows'
+// pages keep the browser's own dialogs, and the control reports none of their documents or frames,
+// however the page opened them (a posted form, window.open with and without its opener) and
+// whatever their origin; the game page's frame from another origin still reports.
+TEST_F(WebBrowserTest, APageWindowGetsNoneOfTheControlsScriptsAndRaisesNoEventsOfIt)
+{
+    test_support::LoopbackServer other;
+    host.browser.NewDocument = [&](const std::string&) {
+        host.browser.ForgetDocumentStartScripts();
+        host.browser.AddDocumentStartScript("window.confirm = function () { return true; };");
+    };
+    const std::string game = server.url("/game.html");
+    const std::string game_frame = other.url("/ad.html");
+    server.serve_html("/game.html", "<html><body><iframe src=\"" + game_frame + "\"></iframe>"
+                                    "<form method=\"post\" action=\"/pay/form\" target=\"_blank\"></form>"
+                                    "<script>setTimeout(function () { document.forms[0].submit();"
+                                    " window.open('/pay/opener'); window.open('/pay/no-opener', '_blank', 'noopener');"
+                                    " window.open('" + other.url("/pay/elsewhere") + "'); }, 0);</script></body></html>");
+    other.serve_html("/ad.html", "<html><body>ad</body></html>");
+    const std::string pay_page = "<html><head><title>pay</title></head><body><iframe src=\"" +
+                                 server.url("/pay/frame.html") + "\"></iframe></body></html>";
+    for (const char* path : {"/pay/form", "/pay/opener", "/pay/no-opener"})
+        server.serve_html(path, pay_page);
+    other.serve_html("/pay/elsewhere", pay_page);
+    server.serve_html("/pay/frame.html", "<html><body>frame</body></html>");
+    std::vector<std::string> pays{server.url("/pay/form"), server.url("/pay/no-opener"), server.url("/pay/opener"),
+                                  other.url("/pay/elsewhere")};
+    std::sort(pays.begin(), pays.end());
+    const auto loaded = [](const test_support::PageWindow& window) {
+        return !webkit_web_view_is_loading(window.view) && webkit_web_view_get_title(window.view) &&
+               std::string(webkit_web_view_get_title(window.view)) == "pay";
+    };
+
+    host.browser.Navigate(game);
+    ASSERT_TRUE(run_until([&] {
+        const std::vector<test_support::PageWindow> windows = test_support::page_windows();
+        return log.count("DownloadComplete") == 1 && windows.size() == pays.size() &&
+               std::all_of(windows.begin(), windows.end(), loaded);
+    }));
+
+    EXPECT_EQ(test_support::page_window_addresses(), pays);
+    for (const test_support::PageWindow& window : test_support::page_windows())
+        EXPECT_NE(test_support::evaluate(window.view, "String(window.confirm)").find("[native code]"), std::string::npos)
+            << window.address_text();
+    EXPECT_EQ(test_support::evaluate(WEBKIT_WEB_VIEW(host.browser.widget().gobj()), "String(window.confirm)"),
+              "function () { return true; }");
+    std::vector<std::string> reported;
+    for (const std::string& entry : log.entries)
+        if (entry.rfind("NavigateComplete2 ", 0) == 0)
+            reported.push_back(entry.substr(entry.find(' ') + 1));
+    std::sort(reported.begin(), reported.end());
+    std::vector<std::string> expected{game, game_frame};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reported, expected);
+    test_support::close_page_windows();
+}
