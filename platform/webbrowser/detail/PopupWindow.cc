@@ -63,7 +63,25 @@ GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpoint
     return GTK_WIDGET(open_popup_window(view, url ? url : ""));
 }
 
-void on_ready_to_show(WebKitWebView*, gpointer parts) { gtk_widget_show_all(static_cast<PopupParts*>(parts)->window); }
+// The keys go to the page, as in any browser window.
+void on_ready_to_show(WebKitWebView*, gpointer data)
+{
+    auto& parts = *static_cast<PopupParts*>(data);
+    gtk_widget_show_all(parts.window);
+    gtk_widget_grab_focus(GTK_WIDGET(parts.view));
+}
+
+// The window carries the icon of the program's window it came from, on its frame and taskbar
+// entry.
+void take_icon_of(GtkWidget* window, WebKitWebView* related)
+{
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(related));
+    if (!GTK_IS_WINDOW(top))
+        return;
+    GList* icons = gtk_window_get_icon_list(GTK_WINDOW(top));
+    gtk_window_set_icon_list(GTK_WINDOW(window), icons);
+    g_list_free(icons);
+}
 
 // The page's own window.close().
 void on_close(WebKitWebView*, gpointer parts) { gtk_widget_destroy(static_cast<PopupParts*>(parts)->window); }
@@ -93,6 +111,7 @@ WebKitWebView* open_popup_window(WebKitWebView* related, const std::string& url)
     parts->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(parts->window), StartWidth, StartHeight);
     gtk_window_set_title(GTK_WINDOW(parts->window), url.c_str());
+    take_icon_of(parts->window, related);
     // The related view gives the same web process and session, so the request goes out as the page
     // made it. The view has the engine's own settings, as in any browser.
     WebKitUserContentManager* content = webkit_user_content_manager_new();

@@ -373,6 +373,9 @@ TEST_F(WebBrowserTest, AFormPostedToANewWindowArrivesWithItsFieldsAndTheGamesSes
                     {}};
     });
     const std::string pay = server.url("/pay/order");
+    GdkPixbuf* icon = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 16, 16);
+    gtk_window_set_icon(GTK_WINDOW(gtk_widget_get_toplevel(host.browser.widget().gobj())), icon);
+    g_object_unref(icon);
 
     host.browser.Navigate(server.url("/game.html"));
     ASSERT_TRUE(run_until([&] {
@@ -394,6 +397,8 @@ TEST_F(WebBrowserTest, AFormPostedToANewWindowArrivesWithItsFieldsAndTheGamesSes
     EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window.window)));
     EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(window.address)));
     EXPECT_STREQ(gtk_label_get_text(window.security), "连接不安全");
+    EXPECT_TRUE(gtk_widget_is_focus(GTK_WIDGET(window.view))) << "the keys go to the page";
+    EXPECT_EQ(gtk_window_get_icon(window.window), icon) << "the program's icon";
 
     gtk_button_clicked(window.open_in_browser);
     EXPECT_TRUE(run_until([&] { return launched_addresses() == std::vector<std::string>{pay}; }));
