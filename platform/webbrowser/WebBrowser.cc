@@ -1,10 +1,10 @@
 #include "platform/webbrowser/WebBrowser.h"
 
 #include "platform/forms/detail/Events.h"
-#include "platform/webbrowser/detail/DesktopBrowser.h"
 #include "platform/webbrowser/detail/HungProcess.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
 #include "platform/webbrowser/detail/Page.h"
+#include "platform/webbrowser/detail/PopupWindow.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
 #include "platform/webbrowser/detail/StoppedPage.h"
 #include "platform/webbrowser/detail/WebContext.h"
@@ -21,24 +21,86 @@ namespace web {
 
 namespace {
 
+std::string text_or_empty(const char* text) { return text ? text : ""; }
+
 // The name of the channel over which the control's own script reports each new document.
 constexpr const char* NavigateMessage = "navigateComplete";
 
 // Runs at the start of every document, in the page and in each frame, in the control's own script
 // world: the page's scripts can neither reach this channel nor send on it. The listener is the
 // first one on the window, so the report comes once the markup is parsed, before the page's own
-// handlers of that moment run.
+// handlers of that moment run. A frame names its top document: its address where the frame may
+// read it, else its origin.
 std::string navigate_report_script()
 {
-    return std::string("window.addEventListener('DOMContentLoaded', function () { window.webkit.messageHandlers.") +
-           NavigateMessage + ".postMessage(window.location.href); }, true);";
+    return std::string("window.addEventListener('DOMContentLoaded', function () {"
+                       " var top = window === window.top, ancestors = window.location.ancestorOrigins, topUrl = null;"
+                       " try { topUrl = window.top.location.href; } catch (e) {}"
+                       " window.webkit.messageHandlers.") +
+           NavigateMessage +
+           ".postMessage({url: window.location.href, top: top, topUrl: topUrl,"
+           " topOrigin: top ? window.location.origin : ancestors[ancestors.length - 1]}); }, true);";
+}
+
+// The windows a view opens get its scripts and its message channels as well (WebKit gives an
+// opened page its opener's user content), so the control tells its own documents from theirs by
+// address: a top document is the control's own only at the address its view shows, a frame only
+// under such a top document (or, where the frame may not read its top's address, one of that
+// address's origin).
+std::string without_fragment(const std::string& url) { return url.substr(0, url.find('#')); }
+
+// The origin as a page's script writes it: scheme, host and any port that is not the scheme's
+// own.
+std::string origin_of(const std::string& url)
+{
+    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_SCHEME_NORMALIZE, nullptr);
+    if (!uri)
+        return "";
+    const std::string host = text_or_empty(g_uri_get_host(uri));
+    std::string origin = text_or_empty(g_uri_get_scheme(uri)) + "://" +
+                         (host.find(':') == std::string::npos ? host : "[" + host + "]");
+    if (g_uri_get_port(uri) != -1)
+        origin += ":" + std::to_string(g_uri_get_port(uri));
+    g_uri_unref(uri);
+    return origin;
+}
+
+// Code that runs only in a document at this address, fragment aside.
+std::string only_at_address(const std::string& url, const std::string& code)
+{
+    char* quoted = g_strescape(without_fragment(url).c_str(), nullptr);
+    std::string guarded = std::string("if (window.location.href.split('#')[0] === \"") + quoted + "\") {\n" + code + "\n}";
+    g_free(quoted);
+    return guarded;
 }
 
 // Automatic reloads after the page's engine stopped: at most this many within the window.
 constexpr std::size_t ReloadLimit = 3;
 constexpr std::chrono::minutes ReloadWindow{1};
 
-std::string text_or_empty(const char* text) { return text ? text : ""; }
+
+// A property of an object a page's script sent, empty or false where it is missing or of
+// another kind.
+std::string string_property(JSCValue* object, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::string text;
+    if (jsc_value_is_string(value)) {
+        char* chars = jsc_value_to_string(value);
+        text = chars;
+        g_free(chars);
+    }
+    g_object_unref(value);
+    return text;
+}
+
+bool boolean_property(JSCValue* object, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    const bool held = jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+    g_object_unref(value);
+    return held;
+}
 
 // A response the engine would only save as a file: a type it cannot show, or one the server
 // marks as an attachment.
@@ -63,8 +125,10 @@ struct WebBrowser::Impl {
     void add_control_script();
     void connect_engine_signals();
     void disconnect_engine_signals();
-    void raise_new_window(const std::string& url, const std::string& frame_name);
+    GtkWidget* raise_new_window(const std::string& url, const std::string& frame_name);
     void forget_document_start_scripts();
+    bool shows_top_document(const std::string& url) const;
+    bool reports_own_document(JSCValue* report) const;
     void recover_from_stop();
     void rejoin_first_view();
     static gboolean on_rejoin(gpointer self);
@@ -100,6 +164,10 @@ struct WebBrowser::Impl {
     bool showing_stopped_page = false;
     // The control was asked for a load after the view's current load started.
     bool load_asked_since_start = false;
+    // The view shows WebKit's error page for its last load, whose document is about:blank; that
+    // page's load comes right after the failed one.
+    bool error_page_next = false;
+    bool showing_error_page = false;
     detail::ReloadBudget reloads{ReloadLimit, ReloadWindow};
     // The view shares the web process of the program's first view.
     bool shares_process = false;
@@ -111,6 +179,8 @@ struct WebBrowser::Impl {
     // made anew with the view.
     std::unique_ptr<detail::HungProcess> hung_process = std::make_unique<detail::HungProcess>(view());
     std::vector<WebKitUserScript*> document_start_scripts;
+    // The address of the top document the view's page has last answered with.
+    std::string announced_document;
 };
 
 WebBrowser::Impl::Impl()
@@ -182,6 +252,8 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
     }
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        impl.showing_error_page = impl.error_page_next;
+        impl.error_page_next = false;
         if (impl.owner->DownloadBegin)
             impl.owner->DownloadBegin();
         break;
@@ -206,7 +278,9 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
 // there, and the error page, a load of its own, would take that load's place: none is shown.
 gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self)
 {
-    return static_cast<Impl*>(self)->load_asked_since_start;
+    auto& impl = *static_cast<Impl*>(self);
+    impl.error_page_next = !impl.load_asked_since_start;
+    return impl.load_asked_since_start;
 }
 
 // A certificate problem is never overridden, silent or not: the load fails and WebKit shows its
@@ -217,33 +291,32 @@ gboolean WebBrowser::Impl::on_load_failed_with_tls_errors(WebKitWebView*, gchar*
     return FALSE;
 }
 
-// No engine window is ever made: the request goes to the events, and then, unless cancelled or
-// processed, to the player's own web browser.
+// The request goes to the events, and then, unless cancelled or processed, to a window of the
+// program's own made from this view.
 GtkWidget* WebBrowser::Impl::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
     impl.hung_process->showed_life();
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
-                          text_or_empty(webkit_navigation_action_get_frame_name(action)));
-    return nullptr;
+    return impl.raise_new_window(text_or_empty(webkit_uri_request_get_uri(request)),
+                                 text_or_empty(webkit_navigation_action_get_frame_name(action)));
 }
 
 // The engine does not give the body or headers of the request that asked for the window; they are
-// passed on empty, as are the flags.
-void WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
+// passed on empty, as are the flags. The window left to the control gets the request itself.
+GtkWidget* WebBrowser::Impl::raise_new_window(const std::string& url, const std::string& frame_name)
 {
     bool cancel = false;
     if (owner->NewWindow2)
         owner->NewWindow2(cancel);
     if (cancel)
-        return;
+        return nullptr;
     bool processed = false;
     if (old_style_events.NewWindow)
         old_style_events.NewWindow(url, 0, frame_name, "", "", processed);
     if (processed)
-        return;
-    detail::open_in_desktop_browser(url);
+        return nullptr;
+    return GTK_WIDGET(detail::open_popup_window(view(), url));
 }
 
 // A page that asks for a dialog is running.
@@ -263,8 +336,9 @@ gboolean WebBrowser::Impl::on_decide_policy(WebKitWebView*, WebKitPolicyDecision
         webkit_response_policy_decision_is_main_frame_main_resource(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
         auto& impl = *static_cast<Impl*>(self);
         WebKitURIResponse* response = webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        impl.announced_document = text_or_empty(webkit_uri_response_get_uri(response));
         if (impl.owner->NewDocument)
-            impl.owner->NewDocument(text_or_empty(webkit_uri_response_get_uri(response)));
+            impl.owner->NewDocument(impl.announced_document);
     }
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
@@ -387,16 +461,35 @@ void WebBrowser::Impl::recover_from_stop()
                                         nullptr);
 }
 
+// The page may have changed its address in place since its document came (history.pushState).
+bool WebBrowser::Impl::shows_top_document(const std::string& url) const
+{
+    const std::string address = without_fragment(url);
+    if (address == "about:blank" && showing_error_page)
+        return true;
+    return address == without_fragment(page_address) ||
+           address == without_fragment(text_or_empty(webkit_web_view_get_uri(page->view())));
+}
+
+bool WebBrowser::Impl::reports_own_document(JSCValue* report) const
+{
+    if (boolean_property(report, "top"))
+        return shows_top_document(string_property(report, "url"));
+    const std::string top_address = string_property(report, "topUrl");
+    if (!top_address.empty())
+        return shows_top_document(top_address);
+    const std::string shown = text_or_empty(webkit_web_view_get_uri(page->view()));
+    return !shown.empty() && string_property(report, "topOrigin") == origin_of(shown);
+}
+
 void WebBrowser::Impl::on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
-    impl.hung_process->showed_life();
-    JSCValue* value = webkit_javascript_result_get_js_value(message);
-    if (!jsc_value_is_string(value))
+    JSCValue* report = webkit_javascript_result_get_js_value(message);
+    if (!jsc_value_is_object(report) || !impl.reports_own_document(report))
         return;
-    char* url = jsc_value_to_string(value);
-    const std::string address = url;
-    g_free(url);
+    const std::string address = string_property(report, "url");
+    impl.hung_process->showed_life();
     if (impl.owner->NavigateComplete2)
         impl.owner->NavigateComplete2(address);
 }
@@ -481,7 +574,8 @@ void WebBrowser::Refresh()
 
 void WebBrowser::AddDocumentStartScript(const std::string& code)
 {
-    WebKitUserScript* script = webkit_user_script_new(code.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    WebKitUserScript* script = webkit_user_script_new(only_at_address(m_impl->announced_document, code).c_str(),
+                                                      WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(m_impl->view()), script);
     m_impl->document_start_scripts.push_back(script);

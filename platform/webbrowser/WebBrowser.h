@@ -37,8 +37,9 @@ public:
     Document document();
     std::string LocationURL() const;
     // Runs the code in the page's own script world at the start of every later top-level
-    // document, before any script of the page; each script runs on its own, so one that throws
-    // keeps none of the others from running.
+    // document at the address of the page's last answer (the one NewDocument announced), before
+    // any script of the page; each script runs on its own, so one that throws keeps none of the
+    // others from running.
     void AddDocumentStartScript(const std::string& code);
     void ForgetDocumentStartScripts();
 

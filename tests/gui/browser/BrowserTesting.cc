@@ -2,6 +2,7 @@
 
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/PageWindows.h"
 #include "tests/support/RecordingDesktop.h"
 #include "varnok/settings.h"
 
@@ -94,31 +95,6 @@ void watch(web::WebBrowser& browser, BrowserLog& log)
     g_signal_connect(browser.widget().gobj(), "script-dialog", G_CALLBACK(&on_script_dialog), &log);
 }
 
-struct Evaluation {
-    bool done = false;
-    std::string text;
-};
-
-// The answer lives on the heap until the engine's callback has run, which can be after a
-// waiting test gave up.
-void on_evaluated(GObject* source, GAsyncResult* result, gpointer data)
-{
-    const std::unique_ptr<std::shared_ptr<Evaluation>> holder(static_cast<std::shared_ptr<Evaluation>*>(data));
-    Evaluation& evaluation = **holder;
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    evaluation.done = true;
-    if (!value) {
-        evaluation.text = std::string("error: ") + error->message;
-        g_error_free(error);
-        return;
-    }
-    char* text = jsc_value_to_string(value);
-    evaluation.text = text;
-    g_free(text);
-    g_object_unref(value);
-}
-
 }  // namespace
 
 bool was_launched(const std::string& url)
@@ -175,12 +151,16 @@ void GameBoxTest::SetUpTestSuite()
     watch(window.WebBrowser2, log_of_statistics());
     window.Show();
     ASSERT_TRUE(gui_testing::run_until([&] {
-        return window.window().get_mapped() && !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty();
+        return window.window().get_mapped() && !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty() &&
+               test_support::page_window_at(page_url("/statistics/counter.html")).window;
     }));
 }
 
+// The page windows of earlier tests, and the statistics page's, are closed: they would lie over
+// the game window, in the way of the tests' clicks and screen reads.
 void GameBoxTest::SetUp()
 {
+    test_support::close_page_windows();
     game_log().quieted.clear();
     game_log().script_dialogs.clear();
     statistics_log().quieted.clear();
@@ -209,13 +189,7 @@ void GameBoxTest::load(const std::string& url, const std::vector<std::string>& f
 
 std::string GameBoxTest::evaluate(web::WebBrowser& browser, const std::string& script)
 {
-    auto evaluation = std::make_shared<Evaluation>();
-    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(browser.widget().gobj()), script.data(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, &on_evaluated,
-                                        new std::shared_ptr<Evaluation>(evaluation));
-    if (!gui_testing::run_until([&] { return evaluation->done; }))
-        return "error: no answer in time";
-    return evaluation->text;
+    return test_support::evaluate(WEBKIT_WEB_VIEW(browser.widget().gobj()), script);
 }
 
 void GameBoxTest::click(Gtk::Widget& widget, int x, int y)
@@ -224,6 +198,9 @@ void GameBoxTest::click(Gtk::Widget& widget, int x, int y)
     int top_x = 0, top_y = 0, origin_x = 0, origin_y = 0;
     widget.translate_coordinates(top, x, y, top_x, top_y);
     top.get_window()->get_origin(origin_x, origin_y);
+    // A page window opened meanwhile (the statistics page's, after its process was made anew)
+    // may lie over the point; the player clicks what is on top, so the window comes up first.
+    top.get_window()->raise();
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     XTestFakeMotionEvent(display, -1, origin_x + top_x, origin_y + top_y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);

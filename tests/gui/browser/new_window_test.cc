@@ -1,8 +1,10 @@
-// Where the pages' new windows go: into the game browser, or to the player's own web browser
+// Where the pages' new windows go: into the game browser, or into a window of the program's own
 // for payment, shop and own-site pages, or nowhere for an address that is not a web address.
-// The player's web browser is the test desktop's recording script.
+// The player's web browser is the test desktop's recording script; no pop-up reaches it.
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/browser/BrowserTesting.h"
+#include "tests/support/PageWindows.h"
+#include "tests/support/RecordingDesktop.h"
 #include "varnok/settings.h"
 
 #include <gdkmm/pixbuf.h>
@@ -27,7 +29,7 @@ using browser_testing::requests_for;
 using browser_testing::screen_colour_at_middle_of;
 using browser_testing::was_launched;
 
-enum class Place { GameBrowser, OwnBrowser, Nowhere };
+enum class Place { GameBrowser, OwnWindow, Nowhere };
 
 struct Popup {
     const char* name;
@@ -41,8 +43,8 @@ void PrintTo(const Popup& popup, std::ostream* out) { *out << popup.name; }
 class NewWindow : public GameBoxTest, public ::testing::WithParamInterface<Popup> {
 protected:
     // A page that asks for the window, by a link that fills it or from a timer; a script then
-    // asks for one more window, of a payment page, which the player's browser records once the
-    // first request has been dealt with.
+    // asks for one more window, of a payment page, which opens once the first request has been
+    // dealt with.
     static std::string opener_page(const Popup& popup, const std::string& last_window)
     {
         if (popup.by_click)
@@ -62,6 +64,7 @@ TEST_P(NewWindow, GoesWhereItsAddressSays)
                                "</body></html>");
     content_server().serve("/popups/page.html", 200, "text/html", "<p>the pop-up page</p>");
     content_server().serve("/PAY/order.html", 200, "text/html", "<p>an order</p>");
+    content_server().serve("/last/pay-" + std::string(popup.name) + ".html", 200, "text/html", "<p>pay</p>");
     const std::string opener = page_url(opener_path);
     load(opener);
     if (popup.by_click)
@@ -73,28 +76,31 @@ TEST_P(NewWindow, GoesWhereItsAddressSays)
         EXPECT_EQ(box().WebBrowser1.LocationURL(), popup.url);
         EXPECT_FALSE(was_launched(popup.url));
         break;
-    case Place::OwnBrowser:
-        ASSERT_TRUE(gui_testing::run_until([&] { return was_launched(popup.url); }));
+    case Place::OwnWindow:
+        ASSERT_TRUE(gui_testing::run_until([&] { return test_support::page_window_at(popup.url).window; }));
         EXPECT_EQ(box().WebBrowser1.LocationURL(), opener);
+        EXPECT_EQ(game_log().quieted, std::vector<std::string>{opener});
         break;
     case Place::Nowhere:
-        ASSERT_TRUE(gui_testing::run_until([&] { return was_launched(last_window); }));
-        EXPECT_FALSE(was_launched(popup.url));
+        ASSERT_TRUE(gui_testing::run_until([&] { return test_support::page_window_at(last_window).window; }));
+        EXPECT_FALSE(test_support::page_window_at(popup.url).window);
         EXPECT_EQ(box().WebBrowser1.LocationURL(), opener);
         EXPECT_EQ(evaluate(box().WebBrowser1, "document.title"), "opener");
         EXPECT_EQ(game_log().quieted, std::vector<std::string>{opener});
         break;
     }
+    EXPECT_TRUE(test_support::launched_addresses().empty());
+    test_support::close_page_windows();
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, NewWindow,
     ::testing::Values(
         Popup{"without_keyword", page_url("/popups/page.html"), false, Place::GameBrowser},
         Popup{"link_without_keyword", page_url("/popups/page.html"), true, Place::GameBrowser},
-        Popup{"pay_inside_a_longer_word", page_url("/topup/repayment.html?order=7"), false, Place::OwnBrowser},
+        Popup{"pay_inside_a_longer_word", page_url("/topup/repayment.html?order=7"), false, Place::OwnWindow},
         Popup{"pay_in_capitals", page_url("/PAY/order.html"), false, Place::GameBrowser},
-        Popup{"shop_link", page_url("/shopkw/item.html"), true, Place::OwnBrowser},
-        Popup{"own_site", "http://ownsite.test/news.html", false, Place::OwnBrowser},
+        Popup{"shop_link", page_url("/shopkw/item.html"), true, Place::OwnWindow},
+        Popup{"own_site", "http://ownsite.test/news.html", false, Place::OwnWindow},
         Popup{"own_site_in_capitals", page_url("/OWNSITE.TEST/news.html"), false, Place::GameBrowser},
         Popup{"other_scheme", "varnok-test:run-program", false, Place::Nowhere},
         Popup{"other_scheme_with_keyword", "varnok-test:pay", false, Place::Nowhere},
@@ -138,8 +144,9 @@ TEST_F(GameBoxTest, TheStatisticsBrowserLoadsItsPageQuietlyAndItsNewWindowsGetTh
     ASSERT_FALSE(relay_requests.empty());
     for (const std::string& request : relay_requests)
         EXPECT_EQ(request, statistics_request);
-    EXPECT_TRUE(gui_testing::run_until([] { return was_launched(page_url("/statistics/counter.html")); }));
-    EXPECT_EQ(requests_for("/statistics/counter.html"), 0u);
+    // Its window of the program's own asked the server once; the test before may have closed it.
+    EXPECT_TRUE(gui_testing::run_until([] { return requests_for("/statistics/counter.html") == 1; }));
+    EXPECT_FALSE(was_launched(page_url("/statistics/counter.html")));
     EXPECT_EQ(evaluate(box().WebBrowser2, "String(confirm('Count this visit?'))"), "undefined");
     EXPECT_EQ(statistics_log().script_dialogs, std::vector<std::string>{});
 }

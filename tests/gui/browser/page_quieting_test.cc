@@ -122,6 +122,29 @@ INSTANTIATE_TEST_SUITE_P(Browser, DialogMoment,
                    "</script><div id=\"end_game\">over</div><script>ask('alert');"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The scripts for a new document go only to the document at the address the server answered
+// from: after a redirect that is the new address, and a fragment of the address does not count.
+TEST_F(PageQuieting, ARedirectedPageAndAnAddressWithAFragmentAreSilencedFromTheirFirstScript)
+{
+    const std::string page = "<html><head><script>window.answer = String(confirm('Leave the dungeon?'));</script>"
+                             "</head><body><p>the game</p></body></html>";
+    content_server().serve("/moment/moved.html", {302, "text/html", "", {{"Location", "/moment/arrived.html"}}});
+    content_server().serve("/moment/arrived.html", 200, "text/html", page);
+    content_server().serve("/moment/part.html", 200, "text/html", page);
+    const struct {
+        std::string asked;
+        std::string reported;
+    } loads[] = {{page_url("/moment/moved.html"), page_url("/moment/arrived.html")},
+                 {page_url("/moment/part.html#chapter-2"), page_url("/moment/part.html#chapter-2")}};
+    for (const auto& page_load : loads) {
+        box().WebBrowser1.Navigate(page_load.asked);
+        ASSERT_TRUE(gui_testing::run_until([&] { return game_log().times_quieted(page_load.reported) > 0; }))
+            << page_load.asked;
+        EXPECT_EQ(call("window.answer"), "undefined") << page_load.asked;
+    }
+    EXPECT_EQ(dialogs(), Dialogs{});
+}
+
 // The page is busy for 3.5 s right after its markup is parsed, while the suppression's steps wait
 // for it; none of them is given up.
 TEST_F(PageQuieting, APageBusyForLongKeepsNoDialogAndNoLeavePrompt)

@@ -1,8 +1,10 @@
 // A page that asks for a thousand windows in one loop: shop pages, plain pages, and addresses
-// that are no web pages. Each request is routed once, to the player's browser or into the game
-// browser or nowhere, no window of the program's own opens, and the window goes on working.
+// that are no web pages. Each request is routed once, into a window of the program's own or into
+// the game browser or nowhere, no more than eight such windows open, and the window goes on
+// working.
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/hostile/HostileTesting.h"
+#include "tests/support/PageWindows.h"
 #include "tests/support/RecordingDesktop.h"
 
 #include <gtkmm/window.h>
@@ -25,7 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr int Windows = 1000;
 
-enum class Place { GameBrowser, OwnBrowser, Nowhere };
+enum class Place { GameBrowser, OwnWindow, Nowhere };
 
 struct Popup {
     std::string url;
@@ -40,7 +42,7 @@ Popup popup(int n)
 {
     switch (n % 10) {
     case 1:
-        return {page_url("/storm/shopkw/" + std::to_string(n) + ".html"), Place::OwnBrowser};
+        return {page_url("/storm/shopkw/" + std::to_string(n) + ".html"), Place::OwnWindow};
     case 8:
         return {"file:///tmp/" + std::string(n % 20 == 8 ? "storm-" : "shopkw-") + std::to_string(n) + ".html",
                 Place::Nowhere};
@@ -51,10 +53,11 @@ Popup popup(int n)
     }
 }
 
-std::vector<std::string> urls_for(Place place)
+// The addresses of the first windows asked for at this place, at most so many, sorted.
+std::vector<std::string> first_urls_for(Place place, std::size_t most)
 {
     std::vector<std::string> urls;
-    for (int n = 0; n < Windows; ++n)
+    for (int n = 0; n < Windows && urls.size() < most; ++n)
         if (popup(n).place == place)
             urls.push_back(popup(n).url);
     std::sort(urls.begin(), urls.end());
@@ -87,6 +90,7 @@ protected:
     {
         HostileTest::SetUp();
         test_support::forget_launched_addresses();
+        test_support::close_page_windows();
         const auto route = box().IE->NewWindow;
         m_route = route;
         box().IE->NewWindow = [this, route](const std::string& url, long flags, const std::string& frame,
@@ -117,7 +121,6 @@ TEST_F(PopupStorm, EachOfAThousandWindowsIsRoutedOnceAndTheControlsWork)
     content_server().serve("/storm/popups.html", 200, "text/html", storm_page());
     content_server().serve("/storm/plain.html", 200, "text/html", "<title>plain</title><p>a plain pop-up</p>");
     const std::size_t windows_before = Gtk::Window::list_toplevels().size();
-    const std::vector<std::string> shop_pages = urls_for(Place::OwnBrowser);
     const std::string last_plain = last_plain_page();
     MainLoopWatch main_loop;
     load(page_url("/storm/popups.html"));
@@ -125,24 +128,25 @@ TEST_F(PopupStorm, EachOfAThousandWindowsIsRoutedOnceAndTheControlsWork)
     ASSERT_TRUE(gui_testing::run_until([&] { return m_routed.size() == static_cast<std::size_t>(Windows); }, 30s))
         << m_routed.size() << " requests routed";
     ASSERT_TRUE(gui_testing::run_until([&] { return game_log().times_quieted(last_plain) == 1; }));
-    ASSERT_TRUE(gui_testing::run_until([&] { return test_support::launched_addresses().size() >= shop_pages.size(); }))
-        << test_support::launched_addresses().size() << " shop pages launched";
     EXPECT_EQ(box().WebBrowser1.LocationURL(), last_plain);
     EXPECT_EQ(evaluate(box().WebBrowser1, "document.title"), "plain");
     ASSERT_NO_FATAL_FAILURE(expect_controls_work_then_leave_for("/hostile/after-storm.html"));
 
     for (const auto& [url, times] : m_routed)
         EXPECT_EQ(times, 1) << url;
-    std::vector<std::string> launched = test_support::launched_addresses();
-    std::sort(launched.begin(), launched.end());
-    EXPECT_EQ(launched, shop_pages);
+    // The first eight shop pages have windows; the others are refused while those stay open.
+    const std::vector<std::string> first_shop_pages = first_urls_for(Place::OwnWindow, 8);
+    EXPECT_EQ(test_support::page_window_addresses(), first_shop_pages);
+    EXPECT_EQ(test_support::launched_addresses(), std::vector<std::string>{});
     for (const std::string& url : game_log().quieted)
         EXPECT_TRUE(url.starts_with("http://")) << url;
     EXPECT_LE(requests_for("/storm/plain.html"), 2u);
     const std::vector<std::string> requests = content_server().requests();
-    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+    EXPECT_LE(std::count_if(requests.begin(), requests.end(),
                             [](const std::string& request) { return request.starts_with("GET /storm/shopkw"); }),
-              0);
+              8);
+    EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows_before + 8);
+    test_support::close_page_windows();
     EXPECT_EQ(Gtk::Window::list_toplevels().size(), windows_before);
     EXPECT_EQ(game_log().script_dialogs, std::vector<std::string>{});
     EXPECT_LT(main_loop.longest_gap(), hostile_testing::TolerableStall);

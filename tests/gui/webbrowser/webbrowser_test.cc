@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/webbrowser/WebBrowser.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/PageWindows.h"
 #include "tests/support/RecordingDesktop.h"
 #include "platform/webbrowser/detail/Page.h"
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -298,16 +300,16 @@ TEST_F(WebBrowserTest, ARequestTakenOverCanBeLoadedInTheSameControl)
     EXPECT_EQ(host.browser.LocationURL(), server.url("/popup.html"));
 }
 
-// Where each new-window request ends, in the order the page makes them; the last one is left to
-// the control's default, so once it reached the desktop every earlier launch would have too.
+// Where each new-window request ends, in the order the page makes them; the ones left to the
+// control's default open in windows of the program's own, and none reaches the desktop.
 struct WindowRoute {
     std::string url;
     bool cancel;     // NewWindow2 refuses it
     bool processed;  // NewWindow takes it over
-    bool launched;   // the desktop's browser gets it
+    bool opened;     // a window of the program's own shows it
 };
 
-TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesReachTheDesktopsBrowser)
+TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesOpenInWindowsOfTheProgramsOwn)
 {
     const std::vector<WindowRoute> routes{
         {"https://cancelled.example.test/", true, false, false},
@@ -332,23 +334,79 @@ TEST_F(WebBrowserTest, OnlyUnhandledWebAddressesReachTheDesktopsBrowser)
     };
 
     host.browser.Navigate(server.url("/routes.html"));
-    ASSERT_TRUE(run_until([&] { return launched_addresses().size() >= 2; }));
+    ASSERT_TRUE(run_until([&] { return requests == routes.size(); }));
 
-    std::vector<std::string> expected_offered, expected_launched;
+    std::vector<std::string> expected_offered, expected_opened;
     for (const auto& route : routes) {
         if (!route.cancel)
             expected_offered.push_back(route.url);
-        if (route.launched)
-            expected_launched.push_back(route.url);
+        if (route.opened)
+            expected_opened.push_back(route.url);
     }
-    // The desktop starts its programs side by side, so they may write in any order.
-    std::vector<std::string> launched = launched_addresses();
-    std::sort(launched.begin(), launched.end());
-    std::sort(expected_launched.begin(), expected_launched.end());
-    EXPECT_EQ(requests, routes.size());
+    std::sort(expected_opened.begin(), expected_opened.end());
     EXPECT_EQ(offered, expected_offered);
-    EXPECT_EQ(launched, expected_launched);
+    EXPECT_EQ(test_support::page_window_addresses(), expected_opened);
+    EXPECT_EQ(launched_addresses(), std::vector<std::string>{});
+    EXPECT_EQ(host.browser.LocationURL(), server.url("/routes.html"));
+    test_support::close_page_windows();
+}
+
+// A top-up form posted to a new window: the server sees its fields and the game's cookie, the
+// player sees where the page really is.
+TEST_F(WebBrowserTest, AFormPostedToANewWindowArrivesWithItsFieldsAndTheGamesSession)
+{
+    server.serve("/game.html", {200, "text/html",
+                                "<html><body><form method=\"post\" action=\"/pay/order\" target=\"_blank\">"
+                                "<input name=\"item\" value=\"gold\"><input name=\"amount\" value=\"30\"></form>"
+                                "<script>setTimeout(function () { document.forms[0].submit(); }, 0);</script>"
+                                "</body></html>",
+                                {{"Set-Cookie", "session=player7; Path=/"}}});
+    std::mutex seen_mutex;
+    test_support::LoopbackRequest seen;
+    server.handle("/pay/order", [&](const test_support::LoopbackRequest& request, test_support::LoopbackResponse& response) {
+        {
+            const std::lock_guard lock(seen_mutex);
+            seen = request;
+        }
+        response = {200, "text/html",
+                    "<html><head><title>Pay for gold</title></head><body>pay</body></html>",
+                    {}};
+    });
+    const std::string pay = server.url("/pay/order");
+    GdkPixbuf* icon = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 16, 16);
+    gtk_window_set_icon(GTK_WINDOW(gtk_widget_get_toplevel(host.browser.widget().gobj())), icon);
+    g_object_unref(icon);
+
+    host.browser.Navigate(server.url("/game.html"));
+    ASSERT_TRUE(run_until([&] {
+        const test_support::PageWindow window = test_support::page_window_at(pay);
+        return window.window && std::string(gtk_window_get_title(window.window)) == "Pay for gold";
+    }));
+    {
+        const std::lock_guard lock(seen_mutex);
+        EXPECT_EQ(seen.method, "POST");
+        EXPECT_EQ(seen.body, "item=gold&amount=30");
+        EXPECT_EQ(seen.cookie, "session=player7");
+    }
+    const test_support::PageWindow window = test_support::page_window_at(pay);
+    EXPECT_EQ(gtk_window_get_window_type(window.window), GTK_WINDOW_TOPLEVEL);
+    EXPECT_TRUE(gtk_window_get_decorated(window.window));
+    EXPECT_TRUE(gtk_window_get_resizable(window.window));
+    EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(window.window));
+    EXPECT_EQ(gtk_window_get_transient_for(window.window), nullptr);
+    EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window.window)));
+    EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(window.address)));
+    EXPECT_STREQ(gtk_label_get_text(window.security), "连接不安全");
+    EXPECT_TRUE(gtk_widget_is_focus(GTK_WIDGET(window.view))) << "the keys go to the page";
+    EXPECT_EQ(gtk_window_get_icon(window.window), icon) << "the program's icon";
+
+    gtk_button_clicked(window.open_in_browser);
+    EXPECT_TRUE(run_until([&] { return launched_addresses() == std::vector<std::string>{pay}; }));
     test_support::forget_launched_addresses();
+
+    gtk_widget_destroy(GTK_WIDGET(window.window));
+    EXPECT_EQ(test_support::page_windows().size(), 0u);
+    EXPECT_EQ(host.browser.LocationURL(), server.url("/game.html"));
 }
 
 TEST_F(WebBrowserTest, WhileSilentAnAuthenticationRequestGetsTheRefusalPageWithoutAPrompt)
@@ -566,4 +624,61 @@ int main(int argc, char** argv)
     if (own_desktop)
         test_support::remove_desktop_home();
     return result;
+}
+
+// WebKit gives the pages of opened windows the opener's scripts and report channel. The windows'
+// pages keep the browser's own dialogs, and the control reports none of their documents or frames,
+// however the page opened them (a posted form, window.open with and without its opener) and
+// whatever their origin; the game page's frame from another origin still reports.
+TEST_F(WebBrowserTest, APageWindowGetsNoneOfTheControlsScriptsAndRaisesNoEventsOfIt)
+{
+    test_support::LoopbackServer other;
+    host.browser.NewDocument = [&](const std::string&) {
+        host.browser.ForgetDocumentStartScripts();
+        host.browser.AddDocumentStartScript("window.confirm = function () { return true; };");
+    };
+    const std::string game = server.url("/game.html");
+    const std::string game_frame = other.url("/ad.html");
+    server.serve_html("/game.html", "<html><body><iframe src=\"" + game_frame + "\"></iframe>"
+                                    "<form method=\"post\" action=\"/pay/form\" target=\"_blank\"></form>"
+                                    "<script>setTimeout(function () { document.forms[0].submit();"
+                                    " window.open('/pay/opener'); window.open('/pay/no-opener', '_blank', 'noopener');"
+                                    " window.open('" + other.url("/pay/elsewhere") + "'); }, 0);</script></body></html>");
+    other.serve_html("/ad.html", "<html><body>ad</body></html>");
+    const std::string pay_page = "<html><head><title>pay</title></head><body><iframe src=\"" +
+                                 server.url("/pay/frame.html") + "\"></iframe></body></html>";
+    for (const char* path : {"/pay/form", "/pay/opener", "/pay/no-opener"})
+        server.serve_html(path, pay_page);
+    other.serve_html("/pay/elsewhere", pay_page);
+    server.serve_html("/pay/frame.html", "<html><body>frame</body></html>");
+    std::vector<std::string> pays{server.url("/pay/form"), server.url("/pay/no-opener"), server.url("/pay/opener"),
+                                  other.url("/pay/elsewhere")};
+    std::sort(pays.begin(), pays.end());
+    const auto loaded = [](const test_support::PageWindow& window) {
+        return !webkit_web_view_is_loading(window.view) && webkit_web_view_get_title(window.view) &&
+               std::string(webkit_web_view_get_title(window.view)) == "pay";
+    };
+
+    host.browser.Navigate(game);
+    ASSERT_TRUE(run_until([&] {
+        const std::vector<test_support::PageWindow> windows = test_support::page_windows();
+        return log.count("DownloadComplete") == 1 && windows.size() == pays.size() &&
+               std::all_of(windows.begin(), windows.end(), loaded);
+    }));
+
+    EXPECT_EQ(test_support::page_window_addresses(), pays);
+    for (const test_support::PageWindow& window : test_support::page_windows())
+        EXPECT_NE(test_support::evaluate(window.view, "String(window.confirm)").find("[native code]"), std::string::npos)
+            << window.address_text();
+    EXPECT_EQ(test_support::evaluate(WEBKIT_WEB_VIEW(host.browser.widget().gobj()), "String(window.confirm)"),
+              "function () { return true; }");
+    std::vector<std::string> reported;
+    for (const std::string& entry : log.entries)
+        if (entry.rfind("NavigateComplete2 ", 0) == 0)
+            reported.push_back(entry.substr(entry.find(' ') + 1));
+    std::sort(reported.begin(), reported.end());
+    std::vector<std::string> expected{game, game_frame};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(reported, expected);
+    test_support::close_page_windows();
 }
