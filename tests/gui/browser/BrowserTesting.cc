@@ -3,6 +3,7 @@
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/support/RecordingDesktop.h"
+#include "tests/support/SyntheticInput.h"
 #include "varnok/settings.h"
 
 #include <gdkmm/display.h>
@@ -14,10 +15,6 @@
 #include <gtkmm/window.h>
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
-
-// X11 after the toolkit's C++ headers, whose names its macros would break.
-#include <gdk/gdkx.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -144,6 +141,12 @@ test_support::LoopbackServer& relay_server()
     return server;
 }
 
+std::string content_host()
+{
+    const std::string base = content_server().base_url();
+    return base.substr(std::string("http://").size(), base.size() - std::string("http://").size() - 1);
+}
+
 std::string page_url(const std::string& path) { return content_server().base_url() + path.substr(1); }
 
 std::size_t requests_for(const std::string& path)
@@ -220,15 +223,7 @@ std::string GameBoxTest::evaluate(web::WebBrowser& browser, const std::string& s
 
 void GameBoxTest::click(Gtk::Widget& widget, int x, int y)
 {
-    Gtk::Widget& top = *widget.get_toplevel();
-    int top_x = 0, top_y = 0, origin_x = 0, origin_y = 0;
-    widget.translate_coordinates(top, x, y, top_x, top_y);
-    top.get_window()->get_origin(origin_x, origin_y);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    XTestFakeMotionEvent(display, -1, origin_x + top_x, origin_y + top_y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
+    synthetic_input::click_at(synthetic_input::screen_point(widget, x, y));
 }
 
 // Two animation frames after the question, the page has been laid out and drawn since.
@@ -245,6 +240,22 @@ void GameBoxTest::click(forms::Control& control)
 {
     Gtk::Widget& widget = control.widget();
     click(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+}
+
+bool GameBoxTest::focus_window()
+{
+    Gtk::Window& window = box().window();
+    synthetic_input::focus(window);
+    return gui_testing::run_until([&] { return window.has_toplevel_focus(); });
+}
+
+bool GameBoxTest::focus_address_strip()
+{
+    Gtk::Widget& strip = box().U_TxTURL.widget();
+    if (!focus_window())
+        return false;
+    strip.grab_focus();
+    return gui_testing::run_until([&] { return strip.has_focus(); });
 }
 
 std::uint32_t screen_colour_at_middle_of(Gtk::Widget& widget)

@@ -5,6 +5,7 @@
 #include "platform/win32/Window.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/desktop/DesktopTesting.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
@@ -15,7 +16,6 @@
 
 // Xlib's macros clash with names in the toolkit's and the test framework's headers: it comes last.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace {
@@ -101,8 +101,7 @@ TEST_F(ScaledDesktop, PointerPositionIsInLogicalPixels)
     ASSERT_TRUE(win32::GetWindowRect(game_box().hWnd(), &window_rect));
     const int logical_x = window_rect.left + 300;
     const int logical_y = window_rect.top + 200;
-    XTestFakeMotionEvent(x_display(), -1, logical_x * Scale, logical_y * Scale, 0);
-    XFlush(x_display());
+    synthetic_input::move_pointer({logical_x * Scale, logical_y * Scale});
     win32::POINT point{};
     EXPECT_TRUE(gui_testing::run_until([&] {
         win32::GetCursorPos(&point);

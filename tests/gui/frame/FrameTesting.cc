@@ -10,10 +10,13 @@
 #include <gtkmm/window.h>
 // Xlib's macros clash with names in the C++ toolkit headers, so it comes after them.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace frame_testing {
+
+using synthetic_input::move_pointer;
+using synthetic_input::press;
+using synthetic_input::release;
 
 namespace {
 
@@ -23,32 +26,6 @@ int g_ticks = 0;
 bool g_poll_running = true;
 
 }  // namespace
-
-void move_pointer(Point point)
-{
-    XTestFakeMotionEvent(xdisplay(), -1, point.x, point.y, CurrentTime);
-    XSync(xdisplay(), False);
-}
-
-void press(Button button)
-{
-    XTestFakeButtonEvent(xdisplay(), static_cast<unsigned>(button), True, CurrentTime);
-    XSync(xdisplay(), False);
-}
-
-void release(Button button)
-{
-    XTestFakeButtonEvent(xdisplay(), static_cast<unsigned>(button), False, CurrentTime);
-    XSync(xdisplay(), False);
-}
-
-void press_key(const char* key_name)
-{
-    const KeyCode code = XKeysymToKeycode(xdisplay(), XStringToKeysym(key_name));
-    XTestFakeKeyEvent(xdisplay(), code, True, CurrentTime);
-    XTestFakeKeyEvent(xdisplay(), code, False, CurrentTime);
-    XSync(xdisplay(), False);
-}
 
 void send_close_command(Gtk::Window& window)
 {
@@ -60,12 +37,6 @@ void send_close_command(Gtk::Window& window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(xdisplay(), "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(xdisplay(), event.xclient.window, False, NoEventMask, &event);
-    XSync(xdisplay(), False);
-}
-
-void focus(Gtk::Window& window)
-{
-    XSetInputFocus(xdisplay(), gdk_x11_window_get_xid(window.get_window()->gobj()), RevertToParent, CurrentTime);
     XSync(xdisplay(), False);
 }
 
@@ -86,7 +57,7 @@ void forget_clicks()
         gui_testing::run_until([window] { return window->get_mapped(); });
         return window;
     }();
-    move_pointer(screen_point(*target, 5, 5));
+    move_pointer(synthetic_input::screen_point(*target, 5, 5));
     press(Button::Left);
     release(Button::Left);
     settle();
@@ -97,16 +68,6 @@ void settle()
     XSync(xdisplay(), False);
     for (int round = 0; round < 1000 && g_main_context_iteration(nullptr, FALSE); ++round) {
     }
-}
-
-Point screen_point(Gtk::Widget& widget, int dx, int dy)
-{
-    Gtk::Widget* toplevel = widget.get_toplevel();
-    int x = 0, y = 0;
-    widget.translate_coordinates(*toplevel, dx, dy, x, y);
-    int origin_x = 0, origin_y = 0;
-    toplevel->get_window()->get_origin(origin_x, origin_y);
-    return Point{origin_x + x, origin_y + y};
 }
 
 InputScript::InputScript(std::chrono::milliseconds deadline) : m_deadline(deadline) {}

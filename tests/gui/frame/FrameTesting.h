@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/forms/Form.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,12 @@ namespace Gtk { class Widget; class Window; }
 
 namespace frame_testing {
 
-// X button numbers, as XTest presses them.
-enum class Button { Left = 1, Middle = 2, Right = 3 };
+using synthetic_input::Button;
+using synthetic_input::Point;
 
-struct Point {
-    int x, y;
-};
-
-// Real pointer input through XTest; each call returns once the X server has carried it out.
-void move_pointer(Point point);
-void press(Button button);
-void release(Button button);
-void press_key(const char* key_name);
 // What the window manager sends when the user closes a window from its frame, the keyboard or
 // the taskbar.
 void send_close_command(Gtk::Window& window);
-// Gives the window the keyboard focus, which nothing else does without a window manager.
-void focus(Gtk::Window& window);
 // True while the program holds the pointer with a grab of its own (a move or size loop).
 bool pointer_grabbed();
 
@@ -38,9 +28,6 @@ void forget_clicks();
 
 // Runs the events that have arrived until none is left (bounded).
 void settle();
-
-// The screen point at (dx, dy) from the widget's top-left corner.
-Point screen_point(Gtk::Widget& widget, int dx, int dy);
 
 // Steps that run from the event loop, so also inside a modal loop that the test's own input
 // started: each step's action runs once its condition holds, in order. Past the deadline it

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 using forms::ScreenRect;
-using frame_testing::Button;
-using frame_testing::Point;
+using synthetic_input::Button;
+using synthetic_input::Point;
 using gui_testing::allocation_of;
 
 namespace {
@@ -45,7 +45,7 @@ testing::AssertionResult laid_out_for(GameBox& box, int width, int height)
 // Waits until the poll has found the pointer at point in the named edge.
 void point_at_edge(Point point, const char* edge)
 {
-    frame_testing::move_pointer(point);
+    synthetic_input::move_pointer(point);
     ASSERT_TRUE(frame_testing::wait_for_poll());
     ASSERT_EQ(game_box().ResizeEdge, edge);
 }

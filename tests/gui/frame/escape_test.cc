@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 using forms::ScreenRect;
-using frame_testing::Button;
+using synthetic_input::Button;
 using frame_testing::InputScript;
-using frame_testing::Point;
+using synthetic_input::Point;
 
 namespace {
 
@@ -41,14 +43,14 @@ TEST(MoveSizeLoop, EscapePutsTheWindowBackAndNoKeyReachesAControl)
         GameBox& box = frame_testing::shown_box(Start);
         win32::SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, row.live ? 1 : 0, nullptr, 0);
         box.U_TxTURL.Text("");
-        frame_testing::focus(box.window());
+        synthetic_input::focus(box.window());
         box.U_TxTURL.widget().grab_focus();
         // Outside a loop a key reaches the text box.
-        frame_testing::press_key("b");
+        synthetic_input::press_key(XK_b);
         ASSERT_TRUE(gui_testing::run_until([&] { return box.U_TxTURL.Text() == "b"; })) << row.name;
         box.U_TxTURL.Text("");
         frame_testing::forget_clicks();
-        frame_testing::move_pointer(row.from);
+        synthetic_input::move_pointer(row.from);
         if (row.edge) {
             ASSERT_TRUE(frame_testing::wait_for_poll()) << row.name;
             ASSERT_EQ(box.ResizeEdge, row.edge) << row.name;
@@ -57,16 +59,16 @@ TEST(MoveSizeLoop, EscapePutsTheWindowBackAndNoKeyReachesAControl)
         bool reached = false;
         InputScript script;
         script.step(frame_testing::pointer_grabbed,
-                    [&] { frame_testing::move_pointer(Point{row.from.x + 80, row.from.y + 60}); })
+                    [&] { synthetic_input::move_pointer(Point{row.from.x + 80, row.from.y + 60}); })
             .step([&] { return row.live ? box.screen_rect() == row.while_held : frame_testing::outline_at(row.while_held); },
                   [&] {
                       reached = true;
-                      frame_testing::press_key("a");
-                      frame_testing::press_key("Escape");
+                      synthetic_input::press_key(XK_a);
+                      synthetic_input::press_key(XK_Escape);
                   })
-            .step([] { return !frame_testing::pointer_grabbed(); }, [] { frame_testing::release(Button::Left); });
+            .step([] { return !frame_testing::pointer_grabbed(); }, [] { synthetic_input::release(Button::Left); });
         script.start();
-        frame_testing::press(Button::Left);
+        synthetic_input::press(Button::Left);
         ASSERT_TRUE(gui_testing::run_until([&] { return script.finished() || script.timed_out(); })) << row.name;
         EXPECT_TRUE(reached) << row.name;
         EXPECT_TRUE(script.finished()) << row.name;

@@ -17,10 +17,10 @@
 #include <vector>
 
 using forms::ScreenRect;
-using frame_testing::Button;
+using synthetic_input::Button;
 using frame_testing::DockEdge;
 using frame_testing::DockWindow;
-using frame_testing::Point;
+using synthetic_input::Point;
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(MaximiseLimit, DragOutwardsStopsAtTheMaximisedSize)
     limit_for_this_desktop(box);
     ASSERT_EQ(MaxTrackHeight, 880);
     const Point bottom_margin{start.x + 600, start.y + start.height - 1};
-    frame_testing::move_pointer(bottom_margin);
+    synthetic_input::move_pointer(bottom_margin);
     ASSERT_TRUE(frame_testing::wait_for_poll());
     ASSERT_EQ(box.ResizeEdge, "Down");
     ASSERT_TRUE(frame_testing::drag(Button::Left, bottom_margin, Point{bottom_margin.x, 1075}));
@@ -172,7 +172,7 @@ TEST_F(MaximiseLimit, ShortAndSeveralPanelsLeaveTheWholeFreeArea)
         ASSERT_TRUE(frame_testing::window_at(box, start)) << row.name;
 
         const Point corner{start.x + start.width - 1, start.y + start.height - 1};
-        frame_testing::move_pointer(corner);
+        synthetic_input::move_pointer(corner);
         ASSERT_TRUE(frame_testing::wait_for_poll()) << row.name;
         ASSERT_EQ(box.ResizeEdge, "RightDown") << row.name;
         ASSERT_TRUE(frame_testing::drag(Button::Left, corner, Point{corner.x + 20, corner.y + 20})) << row.name;

@@ -15,7 +15,7 @@
 using namespace std::chrono_literals;
 using forms::MousePointerValue;
 using forms::ScreenRect;
-using frame_testing::Point;
+using synthetic_input::Point;
 namespace Screen = forms::Screen;
 
 namespace {
@@ -85,7 +85,7 @@ bool hover_until(Point point, const std::function<bool()>& condition)
     int round = 0;
     return gui_testing::run_until([&] {
         if (round++ % 100 == 0)
-            frame_testing::move_pointer(Point{point.x + (round / 100) % 2, point.y});
+            synthetic_input::move_pointer(Point{point.x + (round / 100) % 2, point.y});
         return condition();
     }, 20s);
 }

@@ -7,8 +7,8 @@
 
 using forms::ScreenRect;
 using forms::WindowStateValue;
-using frame_testing::Button;
-using frame_testing::Point;
+using synthetic_input::Button;
+using synthetic_input::Point;
 
 namespace {
 

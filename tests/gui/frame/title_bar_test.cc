@@ -8,8 +8,8 @@
 
 using forms::ScreenRect;
 using forms::WindowStateValue;
-using frame_testing::Button;
-using frame_testing::Point;
+using synthetic_input::Button;
+using synthetic_input::Point;
 using gui_testing::allocation_of;
 
 namespace {
@@ -35,21 +35,21 @@ bool laid_out_for_width(GameBox& box, int width)
 void double_click(Point point)
 {
     frame_testing::forget_clicks();
-    frame_testing::move_pointer(point);
+    synthetic_input::move_pointer(point);
     frame_testing::settle();
     for (int click = 0; click < 2; ++click) {
-        frame_testing::press(Button::Left);
-        frame_testing::release(Button::Left);
+        synthetic_input::press(Button::Left);
+        synthetic_input::release(Button::Left);
     }
 }
 
 void click(Point point)
 {
     frame_testing::forget_clicks();
-    frame_testing::move_pointer(point);
+    synthetic_input::move_pointer(point);
     frame_testing::settle();
-    frame_testing::press(Button::Left);
-    frame_testing::release(Button::Left);
+    synthetic_input::press(Button::Left);
+    synthetic_input::release(Button::Left);
 }
 
 bool shows_maximised(GameBox& box)
@@ -98,7 +98,7 @@ TEST(TitleBar, PressesOnTheTitleTextAndTheIconStayThere)
     GameBox& box = frame_testing::shown_box(Start);
     for (forms::Control* control : std::initializer_list<forms::Control*>{&box.标题, &box.官网图标}) {
         frame_testing::shown_box(Start);
-        const Point on_control = frame_testing::screen_point(control->widget(), 3, 3);
+        const Point on_control = synthetic_input::screen_point(control->widget(), 3, 3);
         const Point away{on_control.x + 100, on_control.y + 100};
         EXPECT_TRUE(frame_testing::press_without_loop(Button::Left, on_control, away)) << control->Name();
         EXPECT_EQ(box.screen_rect(), Start) << control->Name();
@@ -129,7 +129,7 @@ TEST(TitleBar, DoubleClickTogglesMaximise)
 TEST(TitleBar, StateButtons)
 {
     GameBox& box = frame_testing::shown_box(Start);
-    click(frame_testing::screen_point(box.最大化按钮.widget(), 10, 10));
+    click(synthetic_input::screen_point(box.最大化按钮.widget(), 10, 10));
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_maximised(box); }));
     EXPECT_TRUE(frame_testing::window_at(box, Desktop));
     EXPECT_TRUE(laid_out_for_width(box, Desktop.width));
@@ -141,7 +141,7 @@ TEST(TitleBar, StateButtons)
     EXPECT_EQ(box.UrlBox.Left(), 30);
     EXPECT_TRUE(frame_testing::window_at(box, Desktop));
 
-    click(frame_testing::screen_point(box.恢复按钮.widget(), 10, 10));
+    click(synthetic_input::screen_point(box.恢复按钮.widget(), 10, 10));
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_normal(box); }));
     EXPECT_TRUE(frame_testing::window_at(box, Start));
     EXPECT_TRUE(laid_out_for_width(box, Start.width));

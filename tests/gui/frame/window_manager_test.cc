@@ -16,8 +16,8 @@
 
 using forms::ScreenRect;
 using forms::WindowStateValue;
-using frame_testing::Button;
-using frame_testing::Point;
+using synthetic_input::Button;
+using synthetic_input::Point;
 
 namespace {
 
@@ -123,9 +123,9 @@ TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
         box.UrlBox.Left(7);  // a layout would put it back
 
         frame_testing::forget_clicks();
-        frame_testing::move_pointer(frame_testing::screen_point(box.最小化按钮.widget(), 10, 10));
-        frame_testing::press(Button::Left);
-        frame_testing::release(Button::Left);
+        synthetic_input::move_pointer(synthetic_input::screen_point(box.最小化按钮.widget(), 10, 10));
+        synthetic_input::press(Button::Left);
+        synthetic_input::release(Button::Left);
         ASSERT_TRUE(gui_testing::run_until([&] { return box.WindowState() == WindowStateValue::Minimized; }))
             << maximised;
         EXPECT_TRUE(gui_testing::run_until([&] { return !on_screen(box.window()); })) << maximised;
