@@ -3,6 +3,7 @@
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/support/RecordingDesktop.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/SyntheticInput.h"
 #include "varnok/settings.h"
 
@@ -166,20 +167,17 @@ BrowserLog& log_of_statistics() { static BrowserLog log; return log; }
 
 void GameBoxTest::SetUpTestSuite()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    content_server().serve("/softmain/wd/qlbzmain.asp", 200, "text/html", GamePage);
-    relay_server().serve("/tongji.asp", 200, "text/html", statistics_page());
-    ServerUrl = content_server().base_url() + "softmain/";
-    GameBox& window = game_box();
-    watch(window.WebBrowser1, log_of_game());
-    watch(window.WebBrowser2, log_of_statistics());
-    window.Show();
-    ASSERT_TRUE(gui_testing::run_until([&] {
-        return window.window().get_mapped() && !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty();
-    }));
+    const auto serve_and_watch = [](GameBox& window) {
+        content_server().serve("/softmain/wd/qlbzmain.asp", 200, "text/html", GamePage);
+        relay_server().serve("/tongji.asp", 200, "text/html", statistics_page());
+        ServerUrl = content_server().base_url() + "softmain/";
+        watch(window.WebBrowser1, log_of_game());
+        watch(window.WebBrowser2, log_of_statistics());
+    };
+    const auto both_pages_completed = [](GameBox&) {
+        return !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty();
+    };
+    ASSERT_TRUE(test_support::show_window({.before_load = serve_and_watch, .loaded = both_pages_completed}));
 }
 
 void GameBoxTest::SetUp()

@@ -4,7 +4,7 @@
 #include "mainwindow/GameBox.h"
 #include "platform/win32/Window.h"
 #include "tests/gui/GuiTesting.h"
-#include "tests/gui/desktop/DesktopTesting.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
@@ -43,7 +43,8 @@ class ScaledDesktop : public testing::Test {
 protected:
     void SetUp() override
     {
-        GameBox& box = desktop_testing::shown_window();
+        ASSERT_TRUE(test_support::show_window());
+        GameBox& box = game_box();
         ASSERT_EQ(box.window().get_scale_factor(), Scale) << "run with GDK_SCALE=2";
         ASSERT_TRUE(gui_testing::run_until([&] {
             return gui_testing::allocation_of(box.标题栏框.widget()).width == LogicalWidth;

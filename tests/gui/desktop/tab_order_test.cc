@@ -3,7 +3,7 @@
 // inside the hidden panel, the statistics view behind the content box) is passed over.
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
-#include "tests/gui/desktop/DesktopTesting.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
@@ -79,7 +79,8 @@ void walk(GameBox& box, const std::vector<std::string>& expected)
 
 TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelHidden)
 {
-    GameBox& box = desktop_testing::shown_window();
+    ASSERT_TRUE(test_support::show_window());
+    GameBox& box = game_box();
     if (box.设置窗口.Visible())
         box.close_Click();
     walk(box, PanelHidden);
@@ -87,7 +88,8 @@ TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelHidden)
 
 TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelShown)
 {
-    GameBox& box = desktop_testing::shown_window();
+    ASSERT_TRUE(test_support::show_window());
+    GameBox& box = game_box();
     if (!box.设置窗口.Visible())
         box.Command5_Click();
     ASSERT_TRUE(gui_testing::run_until([&] { return gui_testing::allocation_of(box.设置窗口.widget()).width == 780; }));

@@ -3,6 +3,7 @@
 #include "mainwindow/GameBox.h"
 #include "platform/win32/SystemParameters.h"
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -174,31 +175,21 @@ bool outline_at(const forms::ScreenRect& rect)
 
 GameBox& shown_box(const forms::ScreenRect& rect)
 {
-    GameBox& box = game_box();
-    if (!box.Loaded()) {
-        box.Show();
-        // The poll as the window connected it, counted, and switchable for tests that must hold
-        // ResizeEdge still.
+    g_poll_running = true;
+    // The poll as the window connected it, counted, and switchable for tests that must hold
+    // ResizeEdge still.
+    const auto count_poll_ticks = [](GameBox& box) {
         auto connected = box.Timer1.TimerEvent;
         box.Timer1.TimerEvent = [connected] {
             if (g_poll_running)
                 connected();
             ++g_ticks;
         };
-        gui_testing::run_until([&] { return box.window().get_mapped(); });
-    }
-    g_poll_running = true;
+    };
+    EXPECT_TRUE(test_support::show_window({.before_load = count_poll_ticks, .place = rect}));
     win32::LONG off = 0;
     win32::SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, 0, &off, 0);
-    if (box.WindowState() != forms::WindowStateValue::Normal)
-        box.恢复按钮_Click();
-    box.place_on_screen(rect);
-    box.调整大小();
-    window_at(box, rect);
-    gui_testing::run_until([&] {
-        return gui_testing::allocation_of(box.标题栏框.widget()).width == rect.width;
-    });
-    return box;
+    return game_box();
 }
 
 bool wait_for_poll()
@@ -208,14 +199,5 @@ bool wait_for_poll()
 }
 
 void set_poll_running(bool running) { g_poll_running = running; }
-
-testing::AssertionResult window_at(GameBox& box, const forms::ScreenRect& rect)
-{
-    if (gui_testing::run_until([&] { return box.screen_rect() == rect; }))
-        return testing::AssertionSuccess();
-    const auto now = box.screen_rect();
-    return testing::AssertionFailure() << "the window is at " << now.x << "," << now.y << " " << now.width << "x"
-                                       << now.height;
-}
 
 }  // namespace frame_testing

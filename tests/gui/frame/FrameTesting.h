@@ -78,7 +78,5 @@ GameBox& shown_box(const forms::ScreenRect& rect);
 bool wait_for_poll();
 // While off, the timer ticks without running the poll.
 void set_poll_running(bool running);
-// Waits until the window is at rect on the screen.
-testing::AssertionResult window_at(GameBox& box, const forms::ScreenRect& rect);
 
 }  // namespace frame_testing

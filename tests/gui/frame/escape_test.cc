@@ -4,6 +4,7 @@
 #include "platform/win32/SystemParameters.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtkmm/window.h>
 
@@ -73,7 +74,7 @@ TEST(MoveSizeLoop, EscapePutsTheWindowBackAndNoKeyReachesAControl)
         EXPECT_TRUE(reached) << row.name;
         EXPECT_TRUE(script.finished()) << row.name;
         EXPECT_FALSE(frame_testing::outline_shown()) << row.name;
-        EXPECT_TRUE(frame_testing::window_at(box, Start)) << row.name;
+        EXPECT_TRUE(test_support::window_at(box, Start)) << row.name;
         frame_testing::settle();
         EXPECT_EQ(box.U_TxTURL.Text(), "") << row.name;
         EXPECT_EQ(box.标题栏框.Width(), Start.width * 15) << row.name;

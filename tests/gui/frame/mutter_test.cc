@@ -2,6 +2,7 @@
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,15 @@ TEST(Mutter, RestoreReturnsToTheEarlierPlace)
     const Point from{Start.x + 400, Start.y + 12};
     ASSERT_TRUE(frame_testing::drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
     const ScreenRect moved{Start.x + 100, Start.y + 50, Start.width, Start.height};
-    ASSERT_TRUE(frame_testing::window_at(box, moved));
+    ASSERT_TRUE(test_support::window_at(box, moved));
 
     box.最大化按钮_Click();
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(gui_testing::run_until([&] {
         return gui_testing::allocation_of(box.标题栏框.widget()).width == Desktop.width;
     }));
     box.恢复按钮_Click();
-    EXPECT_TRUE(frame_testing::window_at(box, moved));
+    EXPECT_TRUE(test_support::window_at(box, moved));
     EXPECT_EQ(box.WindowState(), WindowStateValue::Normal);
     EXPECT_TRUE(gui_testing::run_until([&] {
         return gui_testing::allocation_of(box.标题栏框.widget()).width == moved.width;

@@ -4,6 +4,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/win32/Window.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(CursorPoll, WindowMovedUnderAPointerAtRest)
     synthetic_input::move_pointer({700, 500});
     for (const Step& step : steps) {
         frame_testing::shown_box(step.window);
-        ASSERT_TRUE(frame_testing::window_at(box, step.window)) << step.name;
+        ASSERT_TRUE(test_support::window_at(box, step.window)) << step.name;
         // The poll at rest does nothing, so two ticks pass: one may have come before the move.
         ASSERT_TRUE(frame_testing::wait_for_poll()) << step.name;
         ASSERT_TRUE(frame_testing::wait_for_poll()) << step.name;

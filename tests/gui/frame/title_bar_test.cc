@@ -3,6 +3,7 @@
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(TitleBar, DragMovesTheWindowByThePointersTravel)
             return outline_while_held;
         })) << static_cast<int>(button);
         EXPECT_TRUE(outline_while_held);
-        EXPECT_TRUE(frame_testing::window_at(box, moved)) << static_cast<int>(button);
+        EXPECT_TRUE(test_support::window_at(box, moved)) << static_cast<int>(button);
         EXPECT_EQ(box.Width(), Start.width * 15);
     }
 }
@@ -87,7 +88,7 @@ TEST(TitleBar, MaximisedWindowDoesNotMove)
 {
     GameBox& box = frame_testing::shown_box(Start);
     box.最大化按钮_Click();
-    ASSERT_TRUE(frame_testing::window_at(box, Desktop));
+    ASSERT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(frame_testing::press_without_loop(Button::Left, Point{BarX, BarY}, Point{BarX + 200, BarY + 200}));
     EXPECT_EQ(box.screen_rect(), Desktop);
 }
@@ -116,13 +117,13 @@ TEST(TitleBar, DoubleClickTogglesMaximise)
     GameBox& box = frame_testing::shown_box(Start);
     double_click(Point{Start.x + BarX, Start.y + BarY});
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_maximised(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_EQ(box.标题栏框.Width(), Desktop.width * 15);
     EXPECT_TRUE(laid_out_for_width(box, Desktop.width));
 
     double_click(Point{BarX, BarY});
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_normal(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(laid_out_for_width(box, Start.width));
 }
 
@@ -131,7 +132,7 @@ TEST(TitleBar, StateButtons)
     GameBox& box = frame_testing::shown_box(Start);
     click(synthetic_input::screen_point(box.最大化按钮.widget(), 10, 10));
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_maximised(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(laid_out_for_width(box, Desktop.width));
 
     // Maximising the maximised window sets the same state, buttons and layout again.
@@ -139,10 +140,10 @@ TEST(TitleBar, StateButtons)
     box.最大化按钮_Click();
     EXPECT_TRUE(shows_maximised(box));
     EXPECT_EQ(box.UrlBox.Left(), 30);
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
 
     click(synthetic_input::screen_point(box.恢复按钮.widget(), 10, 10));
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_normal(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(laid_out_for_width(box, Start.width));
 }

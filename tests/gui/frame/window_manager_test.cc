@@ -4,6 +4,7 @@
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
@@ -118,7 +119,7 @@ TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
         if (maximised)
             box.最大化按钮_Click();
         const ScreenRect before = maximised ? Desktop : Start;
-        ASSERT_TRUE(frame_testing::window_at(box, before)) << maximised;
+        ASSERT_TRUE(test_support::window_at(box, before)) << maximised;
         const bool maximise_shown = box.最大化按钮.Visible(), restore_shown = box.恢复按钮.Visible();
         box.UrlBox.Left(7);  // a layout would put it back
 
@@ -137,7 +138,7 @@ TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
         EXPECT_EQ(box.最大化按钮.Visible(), maximise_shown) << maximised;
         EXPECT_EQ(box.恢复按钮.Visible(), restore_shown) << maximised;
         EXPECT_EQ(box.UrlBox.Left(), 7) << maximised;
-        EXPECT_TRUE(frame_testing::window_at(box, before)) << maximised;
+        EXPECT_TRUE(test_support::window_at(box, before)) << maximised;
     }
 }
 
@@ -147,12 +148,12 @@ TEST(WindowManager, TitleBarDragsAndMaximiseFillsTheDesktop)
     const Point from{Start.x + 400, Start.y + 12};
     ASSERT_TRUE(frame_testing::drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
     const ScreenRect moved{Start.x + 100, Start.y + 50, Start.width, Start.height};
-    EXPECT_TRUE(frame_testing::window_at(box, moved));
+    EXPECT_TRUE(test_support::window_at(box, moved));
 
     box.最大化按钮_Click();
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     box.恢复按钮_Click();
-    EXPECT_TRUE(frame_testing::window_at(box, moved));
+    EXPECT_TRUE(test_support::window_at(box, moved));
 }
 
 // A maximise and a restore by the window manager are laid out, and the buttons show the state.
@@ -161,12 +162,12 @@ TEST(WindowManager, ItsMaximiseAndRestoreAreLaidOut)
     GameBox& box = frame_testing::shown_box(Start);
     ASSERT_TRUE(shows_state(box, WindowStateValue::Normal));
     ask_window_manager_to_maximise(box.window(), true);
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(gui_testing::run_until([&] { return shows_state(box, WindowStateValue::Maximized); }));
     EXPECT_TRUE(laid_out_for(box, Desktop));
 
     ask_window_manager_to_maximise(box.window(), false);
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(gui_testing::run_until([&] { return shows_state(box, WindowStateValue::Normal); }));
     EXPECT_TRUE(laid_out_for(box, Start));
 }
@@ -178,10 +179,10 @@ TEST(WindowManager, OwnMaximiseIsTheWindowManagers)
     EXPECT_FALSE(recorded_maximised(box.window()));
     box.最大化按钮_Click();
     EXPECT_TRUE(gui_testing::run_until([&] { return recorded_maximised(box.window()); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(laid_out_for(box, Desktop));
     box.恢复按钮_Click();
     EXPECT_TRUE(gui_testing::run_until([&] { return !recorded_maximised(box.window()); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(laid_out_for(box, Start));
 }
