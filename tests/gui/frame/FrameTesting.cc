@@ -192,6 +192,27 @@ GameBox& shown_box(const forms::ScreenRect& rect)
     return game_box();
 }
 
+void expect_move_maximise_and_restore(const forms::ScreenRect& start, const forms::ScreenRect& desktop)
+{
+    GameBox& box = shown_box(start);
+    const Point from{start.x + 400, start.y + 12};
+    ASSERT_TRUE(drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
+    const forms::ScreenRect moved{start.x + 100, start.y + 50, start.width, start.height};
+    ASSERT_TRUE(test_support::window_at(box, moved));
+
+    box.最大化按钮_Click();
+    EXPECT_TRUE(test_support::window_at(box, desktop));
+    EXPECT_TRUE(gui_testing::run_until([&] {
+        return gui_testing::allocation_of(box.标题栏框.widget()).width == desktop.width;
+    }));
+    box.恢复按钮_Click();
+    EXPECT_TRUE(test_support::window_at(box, moved));
+    EXPECT_EQ(box.WindowState(), forms::WindowStateValue::Normal);
+    EXPECT_TRUE(gui_testing::run_until([&] {
+        return gui_testing::allocation_of(box.标题栏框.widget()).width == moved.width;
+    }));
+}
+
 bool wait_for_poll()
 {
     const int target = g_ticks + 1;

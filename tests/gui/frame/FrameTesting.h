@@ -74,6 +74,10 @@ bool outline_shown();
 // The program's window, loaded and shown once for the whole test program, in the normal state
 // at the given place with its layout done, the poll connected and full-window dragging off.
 GameBox& shown_box(const forms::ScreenRect& rect);
+// Shows the window at start, moves it by its title bar, maximises it by its button and restores
+// it: it fills the desktop, laid out for it, and comes back where it was moved, in the normal
+// state and laid out again. Run it inside ASSERT_NO_FATAL_FAILURE.
+void expect_move_maximise_and_restore(const forms::ScreenRect& start, const forms::ScreenRect& desktop);
 // Waits for the poll's next tick, which sees the pointer where it is now.
 bool wait_for_poll();
 // While off, the timer ticks without running the poll.

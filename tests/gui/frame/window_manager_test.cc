@@ -15,50 +15,48 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 using forms::ScreenRect;
 using forms::WindowStateValue;
 using synthetic_input::Button;
-using synthetic_input::Point;
 
 namespace {
 
 const ScreenRect Start{300, 200, 1199, 797};
 const ScreenRect Desktop{0, 0, 1920, 1080};
 
-// What a taskbar sends when the user picks the window's button: a request to activate it.
-void bring_back_as_a_taskbar_does(Gtk::Window& window)
+// Sends the window manager a request about the window, as a taskbar or pager does.
+void ask_window_manager(Gtk::Window& window, const char* request, std::initializer_list<long> data)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = gdk_x11_window_get_xid(window.get_window()->gobj());
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.message_type = XInternAtom(display, request, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;  // from a pager or taskbar
-    event.xclient.data.l[1] = CurrentTime;
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
 }
 
+// What a taskbar sends when the user picks the window's button: a request to activate it.
+void bring_back_as_a_taskbar_does(Gtk::Window& window)
+{
+    ask_window_manager(window, "_NET_ACTIVE_WINDOW", {2 /* from a pager or taskbar */, CurrentTime});
+}
+
 // What wmctrl or a taskbar's menu sends to maximise (add) or restore (remove) a window.
 void ask_window_manager_to_maximise(Gtk::Window& window, bool add)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = gdk_x11_window_get_xid(window.get_window()->gobj());
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = add ? 1 : 0;
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 2;  // from a pager or taskbar
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    ask_window_manager(window, "_NET_WM_STATE",
+                       {add ? 1 : 0, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+                        2 /* from a pager or taskbar */});
 }
 
 // Whether the window manager records the window as maximised both ways (_NET_WM_STATE).
@@ -144,16 +142,7 @@ TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
 
 TEST(WindowManager, TitleBarDragsAndMaximiseFillsTheDesktop)
 {
-    GameBox& box = frame_testing::shown_box(Start);
-    const Point from{Start.x + 400, Start.y + 12};
-    ASSERT_TRUE(frame_testing::drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
-    const ScreenRect moved{Start.x + 100, Start.y + 50, Start.width, Start.height};
-    EXPECT_TRUE(test_support::window_at(box, moved));
-
-    box.最大化按钮_Click();
-    EXPECT_TRUE(test_support::window_at(box, Desktop));
-    box.恢复按钮_Click();
-    EXPECT_TRUE(test_support::window_at(box, moved));
+    ASSERT_NO_FATAL_FAILURE(frame_testing::expect_move_maximise_and_restore(Start, Desktop));
 }
 
 // A maximise and a restore by the window manager are laid out, and the buttons show the state.
