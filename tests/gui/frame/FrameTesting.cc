@@ -192,18 +192,18 @@ GameBox& shown_box(const forms::ScreenRect& rect)
     return game_box();
 }
 
-void expect_move_maximise_and_restore(const forms::ScreenRect& start, const forms::ScreenRect& desktop)
+void expect_move_maximise_and_restore()
 {
-    GameBox& box = shown_box(start);
-    const Point from{start.x + 400, start.y + 12};
+    GameBox& box = shown_box(Start);
+    const Point from{Start.x + 400, Start.y + 12};
     ASSERT_TRUE(drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
-    const forms::ScreenRect moved{start.x + 100, start.y + 50, start.width, start.height};
+    const forms::ScreenRect moved{Start.x + 100, Start.y + 50, Start.width, Start.height};
     ASSERT_TRUE(test_support::window_at(box, moved));
 
     box.最大化按钮_Click();
-    EXPECT_TRUE(test_support::window_at(box, desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(gui_testing::run_until([&] {
-        return gui_testing::allocation_of(box.标题栏框.widget()).width == desktop.width;
+        return gui_testing::allocation_of(box.标题栏框.widget()).width == Desktop.width;
     }));
     box.恢复按钮_Click();
     EXPECT_TRUE(test_support::window_at(box, moved));

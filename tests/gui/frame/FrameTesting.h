@@ -16,6 +16,11 @@ namespace frame_testing {
 using synthetic_input::Button;
 using synthetic_input::Point;
 
+// Where the tests show the window: its own size, away from every edge of the private display.
+inline const forms::ScreenRect Start{300, 200, 1199, 797};
+// The whole of the private display's screen.
+inline const forms::ScreenRect Desktop{0, 0, 1920, 1080};
+
 // What the window manager sends when the user closes a window from its frame, the keyboard or
 // the taskbar.
 void send_close_command(Gtk::Window& window);
@@ -74,10 +79,10 @@ bool outline_shown();
 // The program's window, loaded and shown once for the whole test program, in the normal state
 // at the given place with its layout done, the poll connected and full-window dragging off.
 GameBox& shown_box(const forms::ScreenRect& rect);
-// Shows the window at start, moves it by its title bar, maximises it by its button and restores
+// Shows the window at Start, moves it by its title bar, maximises it by its button and restores
 // it: it fills the desktop, laid out for it, and comes back where it was moved, in the normal
 // state and laid out again. Run it inside ASSERT_NO_FATAL_FAILURE.
-void expect_move_maximise_and_restore(const forms::ScreenRect& start, const forms::ScreenRect& desktop);
+void expect_move_maximise_and_restore();
 // Waits for the poll's next tick, which sees the pointer where it is now.
 bool wait_for_poll();
 // While off, the timer ticks without running the poll.

@@ -16,12 +16,11 @@
 
 using namespace std::chrono_literals;
 using forms::ScreenRect;
-using synthetic_input::Button;
 using frame_testing::InputScript;
+using frame_testing::Start;
+using synthetic_input::Button;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 Gtk::MessageDialog* shown_dialog()
 {

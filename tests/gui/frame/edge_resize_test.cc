@@ -16,13 +16,12 @@
 #include <gtest/gtest.h>
 
 using forms::ScreenRect;
+using frame_testing::Start;
+using gui_testing::allocation_of;
 using synthetic_input::Button;
 using synthetic_input::Point;
-using gui_testing::allocation_of;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 // The layout for the window's size as it is now, read back from the widgets. The toolkit gives a
 // widget at least one pixel each way, so a region the layout makes empty or negative shows as one.

@@ -13,15 +13,10 @@
 #include <X11/keysym.h>
 
 using forms::ScreenRect;
-using synthetic_input::Button;
 using frame_testing::InputScript;
+using frame_testing::Start;
+using synthetic_input::Button;
 using synthetic_input::Point;
-
-namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
-
-}  // namespace
 
 TEST(MoveSizeLoop, EscapePutsTheWindowBackAndNoKeyReachesAControl)
 {

@@ -18,14 +18,13 @@
 #include <vector>
 
 using forms::ScreenRect;
-using synthetic_input::Button;
 using frame_testing::DockEdge;
 using frame_testing::DockWindow;
+using frame_testing::Start;
+using synthetic_input::Button;
 using synthetic_input::Point;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 // The limit as the program computes it at start, for the desktop as it is now: the hook
 // installed at load is taken off first, as a second hook would call itself.

@@ -15,12 +15,11 @@
 using namespace std::chrono_literals;
 using forms::MousePointerValue;
 using forms::ScreenRect;
+using frame_testing::Start;
 using synthetic_input::Point;
 namespace Screen = forms::Screen;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 GdkWindow* window_under_pointer()
 {

@@ -5,6 +5,5 @@
 
 TEST(Mutter, RestoreReturnsToTheEarlierPlace)
 {
-    const forms::ScreenRect Start{300, 200, 1199, 797}, Desktop{0, 0, 1920, 1080};
-    ASSERT_NO_FATAL_FAILURE(frame_testing::expect_move_maximise_and_restore(Start, Desktop));
+    ASSERT_NO_FATAL_FAILURE(frame_testing::expect_move_maximise_and_restore());
 }

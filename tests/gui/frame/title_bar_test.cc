@@ -9,14 +9,14 @@
 
 using forms::ScreenRect;
 using forms::WindowStateValue;
+using frame_testing::Desktop;
+using frame_testing::Start;
+using gui_testing::allocation_of;
 using synthetic_input::Button;
 using synthetic_input::Point;
-using gui_testing::allocation_of;
 
 namespace {
 
-const ScreenRect Start{300, 200, 1199, 797};
-const ScreenRect Desktop{0, 0, 1920, 1080};
 // A spot of the title bar that no control covers.
 constexpr int BarX = 400, BarY = 12;
 

@@ -20,12 +20,11 @@
 
 using forms::ScreenRect;
 using forms::WindowStateValue;
+using frame_testing::Desktop;
+using frame_testing::Start;
 using synthetic_input::Button;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
-const ScreenRect Desktop{0, 0, 1920, 1080};
 
 // Sends the window manager a request about the window, as a taskbar or pager does.
 void ask_window_manager(Gtk::Window& window, const char* request, std::initializer_list<long> data)
@@ -142,7 +141,7 @@ TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
 
 TEST(WindowManager, TitleBarDragsAndMaximiseFillsTheDesktop)
 {
-    ASSERT_NO_FATAL_FAILURE(frame_testing::expect_move_maximise_and_restore(Start, Desktop));
+    ASSERT_NO_FATAL_FAILURE(frame_testing::expect_move_maximise_and_restore());
 }
 
 // A maximise and a restore by the window manager are laid out, and the buttons show the state.
