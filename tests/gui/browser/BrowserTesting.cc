@@ -3,13 +3,11 @@
 #include "startup/入口函数.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/support/RecordingDesktop.h"
+#include "tests/support/ScreenPixel.h"
 #include "tests/support/ShownWindow.h"
 #include "tests/support/SyntheticInput.h"
 #include "varnok/settings.h"
 
-#include <gdkmm/display.h>
-#include <gdkmm/pixbuf.h>
-#include <gdkmm/screen.h>
 #include <gdkmm/window.h>
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
@@ -258,14 +256,10 @@ bool GameBoxTest::focus_address_strip()
 
 std::uint32_t screen_colour_at_middle_of(Gtk::Widget& widget)
 {
-    Gtk::Widget& top = *widget.get_toplevel();
-    int x = 0, y = 0, origin_x = 0, origin_y = 0;
-    widget.translate_coordinates(top, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, x, y);
-    top.get_window()->get_origin(origin_x, origin_y);
-    const auto root = Gdk::Display::get_default()->get_default_screen()->get_root_window();
-    const Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(root, origin_x + x, origin_y + y, 1, 1);
-    const guint8* pixel = shot->get_pixels();
-    return (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
+    const synthetic_input::Point middle =
+        synthetic_input::screen_point(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+    const forms::Color colour = test_support::screen_pixel(middle.x, middle.y);
+    return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
 }
 
 }  // namespace browser_testing

@@ -3,7 +3,7 @@
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/settings/ListInspection.h"
 #include "tests/gui/settings/PanelTest.h"
-#include "tests/gui/settings/ScreenPixel.h"
+#include "tests/support/ScreenPixel.h"
 #include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/pixbuf.h>
@@ -63,7 +63,7 @@ bool screen_shows_panel_picture(GameBox& window)
     window.设置窗口.widget().get_window()->get_origin(panel_x, panel_y);
     for (const auto& [x, y] : BarePanelPoints) {
         const guint8* expected = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
-        const forms::Color shown = screen_reading::screen_pixel(panel_x + x, panel_y + y);
+        const forms::Color shown = test_support::screen_pixel(panel_x + x, panel_y + y);
         if (std::abs(shown.r - expected[0]) > 2 || std::abs(shown.g - expected[1]) > 2 ||
             std::abs(shown.b - expected[2]) > 2)
             return false;

@@ -3,7 +3,7 @@
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/settings/ListInspection.h"
 #include "tests/gui/settings/PanelTest.h"
-#include "tests/gui/settings/ScreenPixel.h"
+#include "tests/support/ScreenPixel.h"
 #include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
@@ -79,8 +79,8 @@ TEST_F(TaskEditing, MoveUpExchangesTheSelectedTaskWithTheOneAbove)
     const auto selected = cell_end_on_screen(window.LVRenWu, 2, 1);
     const auto other = cell_end_on_screen(window.LVRenWu, 4, 1);
     EXPECT_TRUE(gui_testing::run_until([&] {
-        return screen_reading::screen_pixel(selected.first, selected.second) !=
-               screen_reading::screen_pixel(other.first, other.second);
+        return test_support::screen_pixel(selected.first, selected.second) !=
+               test_support::screen_pixel(other.first, other.second);
     }));
 }
 

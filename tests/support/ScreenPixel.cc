@@ -1,11 +1,11 @@
-#include "tests/gui/settings/ScreenPixel.h"
+#include "tests/support/ScreenPixel.h"
 
 #include <gdkmm/display.h>
 #include <gdkmm/pixbuf.h>
 #include <gdkmm/screen.h>
 #include <gdkmm/window.h>
 
-namespace screen_reading {
+namespace test_support {
 
 forms::Color screen_pixel(int x, int y)
 {
@@ -15,4 +15,4 @@ forms::Color screen_pixel(int x, int y)
     return forms::RGB(pixel[0], pixel[1], pixel[2]);
 }
 
-}  // namespace screen_reading
+}  // namespace test_support
