@@ -15,11 +15,11 @@
 
 namespace frame_testing {
 
+namespace {
+
 using synthetic_input::move_pointer;
 using synthetic_input::press;
 using synthetic_input::release;
-
-namespace {
 
 Display* xdisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
