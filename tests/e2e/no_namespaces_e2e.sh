@@ -10,17 +10,7 @@ enter_own_network "$@"
 client=$1
 server=$2
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-log=$work/server.log
-server_pid=""
-runner_pid=""
-cleanup() {
-  [ -n "$runner_pid" ] && kill "$runner_pid" 2>/dev/null || true
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 confined=()
 if unshare --user true 2>/dev/null; then
@@ -32,8 +22,7 @@ start_demo_server "$server" "$log"
 "${confined[@]}" "$here/../gui/run_on_own_display.sh" "$client" 2>"$work/client.log" & runner_pid=$!
 wait_for 300 grep -q 'loaded.asp' "$log" || fail "the game page did not finish loading: $(cat "$work/client.log")"
 grep -q 'web pages run without a sandbox' "$work/client.log" || fail "the program did not say that it runs unsandboxed"
-descendants() { local child; for child in $(pgrep -P "$1"); do echo "$child"; descendants "$child"; done; }
-content=$(for process in $(descendants "$runner_pid"); do
+content=$(for process in $(process_tree "$runner_pid"); do
   [ "$(ps -o comm= -p "$process")" = WebKitWebProces ] && echo "$process"; done | head -1)
 [ -n "$content" ] || fail "no web content process"
 [ "$(ps -o comm= -p "$(ps -o ppid= -p "$content" | tr -d ' ')")" != bwrap ] ||

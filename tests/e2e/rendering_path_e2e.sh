@@ -6,27 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 client=$1
 server=$2
-work=$(mktemp -d)
-log=$work/server.log
-client_pid=""
-server_pid=""
-cleanup() {
-  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The process and every process below it.
-process_tree() {
-  local pids=$1 next=$1
-  while [ -n "$next" ]; do
-    next=$(for pid in $next; do pgrep -P "$pid" || true; done)
-    pids="$pids $next"
-  done
-  echo $pids
-}
+make_work_folder
 
 web_process_environment() {
   for pid in $(process_tree "$client_pid"); do

@@ -10,17 +10,7 @@ enter_own_network "$@"
 enter_own_display "$@"
 client=$1
 server=$2
-work=$(mktemp -d)
-log=$work/server.log
-client_pid=""
-server_pid=""
-cleanup() {
-  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 start_demo_server "$server" "$log"
 

@@ -227,6 +227,16 @@ std::vector<std::uint8_t> get(const std::string& url, http::WinHttpRequest& requ
     return request.responseBody();
 }
 
+// Asks for the address and expects the request to give up with an error after at least
+// at_least_ms and within a second.
+void expect_given_up(const std::string& url, http::WinHttpRequest& request, double at_least_ms)
+{
+    const auto start = Clock::now();
+    EXPECT_THROW(get(url, request), http::RequestError);
+    EXPECT_GE(elapsed_ms(start), at_least_ms);
+    EXPECT_LT(elapsed_ms(start), 1000);
+}
+
 // ---- The request object ----
 
 TEST(WinHttpRequest, KeepsTheFirstMebibyteOfAnEndlessBodyAndStopsReading)
@@ -264,10 +274,7 @@ TEST(WinHttpRequest, GivesUpAfterTheLongerOfSendAndReceiveTimeOutsOfSilence)
     ScriptedServer server(staying_silent());
     http::WinHttpRequest request;
     request.setTimeouts(5000, 5000, 200, 400);
-    const auto start = Clock::now();
-    EXPECT_THROW(get(server.base_url(), request), http::RequestError);
-    EXPECT_GE(elapsed_ms(start), 390);
-    EXPECT_LT(elapsed_ms(start), 1000);
+    expect_given_up(server.base_url(), request, 390);
 }
 
 TEST(WinHttpRequest, ATrickleOfBytesIsNotSilence)
@@ -291,10 +298,7 @@ TEST(WinHttpRequest, LimitsTheConnectionToItsOwnTimeOut)
     FullListener listener;
     http::WinHttpRequest request;
     request.setTimeouts(3000, 300, 5000, 5000);
-    const auto start = Clock::now();
-    EXPECT_THROW(get(listener.base_url(), request), http::RequestError);
-    EXPECT_GE(elapsed_ms(start), 290);
-    EXPECT_LT(elapsed_ms(start), 1000);
+    expect_given_up(listener.base_url(), request, 290);
 }
 
 TEST(WinHttpRequest, FollowsARedirectAndKeepsTheLastBodyOnly)

@@ -4,21 +4,17 @@
 #include "tests/gui/GuiTesting.h"
 #include "tests/support/PageWindows.h"
 #include "tests/support/RecordingDesktop.h"
+#include "tests/support/ScreenPixel.h"
+#include "tests/support/ShownWindow.h"
+#include "tests/support/SyntheticInput.h"
 #include "varnok/settings.h"
 
-#include <gdkmm/display.h>
-#include <gdkmm/pixbuf.h>
-#include <gdkmm/screen.h>
 #include <gdkmm/window.h>
 #include <gtkmm/container.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
-
-// X11 after the toolkit's C++ headers, whose names its macros would break.
-#include <gdk/gdkx.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -120,6 +116,12 @@ test_support::LoopbackServer& relay_server()
     return server;
 }
 
+std::string content_host()
+{
+    const std::string base = content_server().base_url();
+    return base.substr(std::string("http://").size(), base.size() - std::string("http://").size() - 1);
+}
+
 std::string page_url(const std::string& path) { return content_server().base_url() + path.substr(1); }
 
 std::size_t requests_for(const std::string& path)
@@ -139,21 +141,18 @@ BrowserLog& log_of_statistics() { static BrowserLog log; return log; }
 
 void GameBoxTest::SetUpTestSuite()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    content_server().serve("/softmain/wd/qlbzmain.asp", 200, "text/html", GamePage);
-    relay_server().serve("/tongji.asp", 200, "text/html", statistics_page());
-    ServerUrl = content_server().base_url() + "softmain/";
-    GameBox& window = game_box();
-    watch(window.WebBrowser1, log_of_game());
-    watch(window.WebBrowser2, log_of_statistics());
-    window.Show();
-    ASSERT_TRUE(gui_testing::run_until([&] {
-        return window.window().get_mapped() && !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty() &&
+    const auto serve_and_watch = [](GameBox& window) {
+        content_server().serve("/softmain/wd/qlbzmain.asp", 200, "text/html", GamePage);
+        relay_server().serve("/tongji.asp", 200, "text/html", statistics_page());
+        ServerUrl = content_server().base_url() + "softmain/";
+        watch(window.WebBrowser1, log_of_game());
+        watch(window.WebBrowser2, log_of_statistics());
+    };
+    const auto both_pages_completed = [](GameBox&) {
+        return !log_of_game().quieted.empty() && !log_of_statistics().quieted.empty() &&
                test_support::page_window_at(page_url("/statistics/counter.html")).window;
-    }));
+    };
+    ASSERT_TRUE(test_support::show_window({.before_load = serve_and_watch, .loaded = both_pages_completed}));
 }
 
 // The page windows of earlier tests, and the statistics page's, are closed: they would lie over
@@ -194,18 +193,10 @@ std::string GameBoxTest::evaluate(web::WebBrowser& browser, const std::string& s
 
 void GameBoxTest::click(Gtk::Widget& widget, int x, int y)
 {
-    Gtk::Widget& top = *widget.get_toplevel();
-    int top_x = 0, top_y = 0, origin_x = 0, origin_y = 0;
-    widget.translate_coordinates(top, x, y, top_x, top_y);
-    top.get_window()->get_origin(origin_x, origin_y);
     // A page window opened meanwhile (the statistics page's, after its process was made anew)
     // may lie over the point; the player clicks what is on top, so the window comes up first.
-    top.get_window()->raise();
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    XTestFakeMotionEvent(display, -1, origin_x + top_x, origin_y + top_y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
+    widget.get_toplevel()->get_window()->raise();
+    synthetic_input::click_at(synthetic_input::screen_point(widget, x, y));
 }
 
 // Two animation frames after the question, the page has been laid out and drawn since.
@@ -224,16 +215,28 @@ void GameBoxTest::click(forms::Control& control)
     click(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
 }
 
+bool GameBoxTest::focus_window()
+{
+    Gtk::Window& window = box().window();
+    synthetic_input::focus(window);
+    return gui_testing::run_until([&] { return window.has_toplevel_focus(); });
+}
+
+bool GameBoxTest::focus_address_strip()
+{
+    Gtk::Widget& strip = box().U_TxTURL.widget();
+    if (!focus_window())
+        return false;
+    strip.grab_focus();
+    return gui_testing::run_until([&] { return strip.has_focus(); });
+}
+
 std::uint32_t screen_colour_at_middle_of(Gtk::Widget& widget)
 {
-    Gtk::Widget& top = *widget.get_toplevel();
-    int x = 0, y = 0, origin_x = 0, origin_y = 0;
-    widget.translate_coordinates(top, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2, x, y);
-    top.get_window()->get_origin(origin_x, origin_y);
-    const auto root = Gdk::Display::get_default()->get_default_screen()->get_root_window();
-    const Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(root, origin_x + x, origin_y + y, 1, 1);
-    const guint8* pixel = shot->get_pixels();
-    return (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
+    const synthetic_input::Point middle =
+        synthetic_input::screen_point(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+    const forms::Color colour = test_support::screen_pixel(middle.x, middle.y);
+    return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
 }
 
 }  // namespace browser_testing

@@ -37,6 +37,8 @@ std::uint32_t screen_colour_at_middle_of(Gtk::Widget& widget);
 // The content server of the tests, and the statistics relay on the port the test build names.
 test_support::LoopbackServer& content_server();
 test_support::LoopbackServer& relay_server();
+// The content server's host and port, as a player would type them.
+std::string content_host();
 // The address of a path ("/page.html") on the content server.
 std::string page_url(const std::string& path);
 // "GET /path" requests the content server has had for the path, whatever their query.
@@ -64,6 +66,11 @@ protected:
     static void click(forms::Control& control);
     // A real click at a point of the game page, once the page has been laid out and drawn.
     static void click_game_page(int x, int y);
+    // Gives the window the keyboard focus, which no window manager does here, and waits until
+    // the toolkit has it.
+    static bool focus_window();
+    // The same, and the address strip's text box the window's focus.
+    static bool focus_address_strip();
 };
 
 }  // namespace browser_testing

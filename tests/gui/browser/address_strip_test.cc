@@ -3,12 +3,11 @@
 // buttons are pressed with the real pointer.
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/browser/BrowserTesting.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gtkmm/clipboard.h>
 #include <gtkmm/window.h>
 
-#include <gdk/gdkx.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <gtest/gtest.h>
@@ -19,23 +18,17 @@
 
 namespace {
 
+using browser_testing::content_host;
 using browser_testing::content_server;
 using browser_testing::GameBoxTest;
 using browser_testing::page_url;
 using browser_testing::requests_for;
 
-// The content server's host and port, as a player would type it.
-std::string host()
-{
-    const std::string base = content_server().base_url();
-    return base.substr(std::string("http://").size(), base.size() - std::string("http://").size() - 1);
-}
-
 // Every "{host}" of the text replaced.
 std::string with_host(std::string text)
 {
     for (std::size_t at = text.find("{host}"); at != std::string::npos; at = text.find("{host}"))
-        text.replace(at, std::string("{host}").size(), host());
+        text.replace(at, std::string("{host}").size(), content_host());
     return text;
 }
 
@@ -134,9 +127,9 @@ TEST_F(AddressStrip, RefreshReloadsTheEnteredAddressNotTheGamePageAndReadsNoStri
     content_server().serve("/strip/entered.html", 200, "text/html", "<p>entered</p>");
     const std::string entered = page_url("/strip/entered.html");
     const std::size_t game_requests = requests_for("/softmain/wd/qlbzmain.asp");
-    enter(host() + "/strip/entered.html");
+    enter(content_host() + "/strip/entered.html");
     ASSERT_TRUE(gui_testing::run_until([&] { return game_log().times_quieted(entered) == 1; }));
-    box().U_TxTURL.Text(host() + "/strip/elsewhere.html");
+    box().U_TxTURL.Text(content_host() + "/strip/elsewhere.html");
 
     click(box().Command4);
     ASSERT_TRUE(gui_testing::run_until([&] { return game_log().times_quieted(entered) == 2; }));
@@ -146,40 +139,16 @@ TEST_F(AddressStrip, RefreshReloadsTheEnteredAddressNotTheGamePageAndReadsNoStri
     EXPECT_EQ(box().WebBrowser1.LocationURL(), entered);
 }
 
-Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-// Gives the window the keyboard focus, which no window manager does here, and the strip's text
-// box the window's focus.
-bool focus_strip()
-{
-    Gtk::Window& window = game_box().window();
-    XSetInputFocus(x_display(), GDK_WINDOW_XID(window.get_window()->gobj()), RevertToParent, CurrentTime);
-    XFlush(x_display());
-    game_box().U_TxTURL.widget().grab_focus();
-    return gui_testing::run_until([&] { return window.has_toplevel_focus() && game_box().U_TxTURL.widget().has_focus(); });
-}
-
-void press_control_v()
-{
-    const KeyCode control = XKeysymToKeycode(x_display(), XK_Control_L);
-    const KeyCode v = XKeysymToKeycode(x_display(), XK_v);
-    XTestFakeKeyEvent(x_display(), control, True, CurrentTime);
-    XTestFakeKeyEvent(x_display(), v, True, CurrentTime);
-    XTestFakeKeyEvent(x_display(), v, False, CurrentTime);
-    XTestFakeKeyEvent(x_display(), control, False, CurrentTime);
-    XFlush(x_display());
-}
-
 // Four megabytes pasted from the clipboard with the keyboard. The text box keeps what it can
 // hold of them; that is normalised like any address and handed to the browser, and the window
 // goes on working.
 TEST_F(AddressStrip, MegabytesPastedIntoTheStripAreHandedOnAndTheWindowGoesOn)
 {
-    const std::string pasted = "  " + host() + "/Strip/Big.html?Q=" + std::string(4 << 20, 'Q') + "  ";
+    const std::string pasted = "  " + content_host() + "/Strip/Big.html?Q=" + std::string(4 << 20, 'Q') + "  ";
     box().U_TxTURL.Text("");
     Gtk::Clipboard::get()->set_text(pasted);
-    ASSERT_TRUE(focus_strip());
-    press_control_v();
+    ASSERT_TRUE(focus_address_strip());
+    synthetic_input::press_keys({XK_Control_L, XK_v});
     ASSERT_TRUE(gui_testing::run_until([&] { return !box().U_TxTURL.Text().empty(); }));
     const std::string kept = box().U_TxTURL.Text();
     ASSERT_TRUE(pasted.starts_with(kept));

@@ -3,12 +3,11 @@
 // the screen and F11 or Escape return; every other key still reaches the page.
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/browser/BrowserTesting.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
 
-#include <gdk/gdkx.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <gtest/gtest.h>
@@ -24,17 +23,7 @@ using browser_testing::GameBoxTest;
 using browser_testing::page_url;
 using browser_testing::requests_for;
 
-Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-
-// Presses the keys together, the first ones held while the last goes down and up.
-void press(std::initializer_list<KeySym> keys)
-{
-    for (KeySym key : keys)
-        XTestFakeKeyEvent(x_display(), XKeysymToKeycode(x_display(), key), True, CurrentTime);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        XTestFakeKeyEvent(x_display(), XKeysymToKeycode(x_display(), *key), False, CurrentTime);
-    XFlush(x_display());
-}
+using synthetic_input::press_keys;
 
 class WindowKeys : public GameBoxTest {
 protected:
@@ -47,9 +36,7 @@ protected:
                                "<input id=line style='width:300px' autofocus><script>var keys = [];"
                                " addEventListener('keydown', function (e) { if (e.key != 'Control') keys.push(e.key); }, true);</script>");
         load(page_url("/keys/game.html"));
-        Gtk::Window& window = box().window();
-        XSetInputFocus(x_display(), GDK_WINDOW_XID(window.get_window()->gobj()), RevertToParent, CurrentTime);
-        ASSERT_TRUE(gui_testing::run_until([&] { return window.has_toplevel_focus(); }));
+        ASSERT_TRUE(focus_window());
         click_game_page(20, 10);
         ASSERT_TRUE(gui_testing::run_until([&] {
             return box().WebBrowser1.widget().has_focus() &&
@@ -72,9 +59,9 @@ TEST_F(WindowKeys, F5ReloadsTheGamePageAndOtherKeysReachThePage)
 {
     const std::size_t before = requests_for("/keys/game.html");
     const std::size_t loads = game_log().times_quieted(page_url("/keys/game.html"));
-    press({XK_a});
+    press_keys({XK_a});
     ASSERT_TRUE(gui_testing::run_until([&] { return typed() == "a"; })) << "the page's field holds " << typed();
-    press({XK_F5});
+    press_keys({XK_F5});
     EXPECT_TRUE(gui_testing::run_until([&] { return requests_for("/keys/game.html") == before + 1; }))
         << "the server saw " << requests_for("/keys/game.html") - before << " new requests";
     ASSERT_TRUE(gui_testing::run_until([&] { return game_log().times_quieted(page_url("/keys/game.html")) == loads + 1; }));
@@ -84,36 +71,29 @@ TEST_F(WindowKeys, F5ReloadsTheGamePageAndOtherKeysReachThePage)
 
 TEST_F(WindowKeys, ControlPlusMinusAndZeroStepTheZoom)
 {
-    press({XK_Control_L, XK_equal});
+    press_keys({XK_Control_L, XK_equal});
     EXPECT_TRUE(zoom_becomes(1.1)) << box().WebBrowser1.Zoom();
-    press({XK_Control_L, XK_equal});
+    press_keys({XK_Control_L, XK_equal});
     EXPECT_TRUE(zoom_becomes(1.25)) << box().WebBrowser1.Zoom();
-    press({XK_Control_L, XK_KP_Subtract});
+    press_keys({XK_Control_L, XK_KP_Subtract});
     EXPECT_TRUE(zoom_becomes(1.1)) << box().WebBrowser1.Zoom();
-    press({XK_Control_L, XK_0});
+    press_keys({XK_Control_L, XK_0});
     EXPECT_TRUE(zoom_becomes(1.0)) << box().WebBrowser1.Zoom();
-    press({XK_Control_L, XK_minus});
+    press_keys({XK_Control_L, XK_minus});
     EXPECT_TRUE(zoom_becomes(0.9)) << box().WebBrowser1.Zoom();
     EXPECT_EQ(keys_seen(), "") << "zoom keys reached the page";
 }
 
 TEST_F(WindowKeys, ControlWheelOverThePageZooms)
 {
-    Gtk::Widget& page = box().WebBrowser1.widget();
-    int x = 0, y = 0;
-    page.get_window()->get_origin(x, y);
-    const auto allocation = page.get_allocation();
-    XTestFakeMotionEvent(x_display(), -1, x + allocation.get_x() + 200, y + allocation.get_y() + 200, CurrentTime);
-    const KeyCode control = XKeysymToKeycode(x_display(), XK_Control_L);
-    XTestFakeKeyEvent(x_display(), control, True, CurrentTime);
-    XTestFakeButtonEvent(x_display(), 4, True, CurrentTime);
-    XTestFakeButtonEvent(x_display(), 4, False, CurrentTime);
-    XFlush(x_display());
+    synthetic_input::move_pointer(synthetic_input::screen_point(box().WebBrowser1.widget(), 200, 200));
+    synthetic_input::key_down(XK_Control_L);
+    synthetic_input::press(synthetic_input::Button::WheelUp);
+    synthetic_input::release(synthetic_input::Button::WheelUp);
     EXPECT_TRUE(zoom_becomes(1.1)) << box().WebBrowser1.Zoom();
-    XTestFakeButtonEvent(x_display(), 5, True, CurrentTime);
-    XTestFakeButtonEvent(x_display(), 5, False, CurrentTime);
-    XTestFakeKeyEvent(x_display(), control, False, CurrentTime);
-    XFlush(x_display());
+    synthetic_input::press(synthetic_input::Button::WheelDown);
+    synthetic_input::release(synthetic_input::Button::WheelDown);
+    synthetic_input::key_up(XK_Control_L);
     EXPECT_TRUE(zoom_becomes(1.0)) << box().WebBrowser1.Zoom();
 }
 
@@ -128,21 +108,21 @@ TEST_F(WindowKeys, F11FillsTheScreenAndF11OrEscapeReturn)
                              &monitor);
     const forms::ScreenRect screen{monitor.x, monitor.y, monitor.width, monitor.height};
     ASSERT_NE(before, screen);
-    for (KeySym back : {XK_F11, XK_Escape}) {
-        press({XK_F11});
+    for (unsigned long back : {XK_F11, XK_Escape}) {
+        press_keys({XK_F11});
         EXPECT_TRUE(gui_testing::run_until([&] { return window.screen_rect() == screen; }))
             << "at " << window.screen_rect().width << " x " << window.screen_rect().height;
         EXPECT_TRUE(window.FullScreen());
         EXPECT_TRUE(gui_testing::run_until([&] {
             return gui_testing::allocation_of(window.内容框.widget()).width == monitor.width - 4;
         })) << "the content box is " << gui_testing::allocation_of(window.内容框.widget()).width << " wide";
-        press({back});
+        press_keys({back});
         EXPECT_TRUE(gui_testing::run_until([&] { return window.screen_rect() == before; }))
             << "at " << window.screen_rect().width << " x " << window.screen_rect().height;
         EXPECT_FALSE(window.FullScreen());
     }
     EXPECT_EQ(keys_seen(), "") << "F11 or Escape reached the page while they worked the screen";
-    press({XK_Escape});
+    press_keys({XK_Escape});
     EXPECT_TRUE(gui_testing::run_until([&] { return keys_seen() == "Escape"; })) << keys_seen();
     EXPECT_EQ(window.screen_rect(), before) << "Escape outside full screen moved the window";
 }

@@ -4,6 +4,8 @@
 // list as a table whose check boxes report their state (also after a real click), and a message
 // box with its text. The window runs as a program of
 // its own (its event loop must answer while the test waits on the bus).
+#include "tests/support/SyntheticInput.h"
+
 #include <atspi/atspi.h>
 #include <glib.h>
 #include <sys/wait.h>
@@ -16,10 +18,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// Xlib's macros clash with names in the test framework's headers: it comes last.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #ifndef ACCESSIBLE_WINDOW_PROGRAM
 #error "ACCESSIBLE_WINDOW_PROGRAM names the program that shows the window"
@@ -224,13 +222,7 @@ void click_at_centre_of(AtspiAccessible* accessible)
     const int x = extents->x + extents->width / 2;
     const int y = extents->y + extents->height / 2;
     g_free(extents);
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XTestFakeMotionEvent(display, -1, x, y, 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XSync(display, False);
-    XCloseDisplay(display);
+    synthetic_input::click_at({x, y});
 }
 
 // One window program for all the tests: each program that registers with the accessibility bus

@@ -5,7 +5,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Toolkit.h"
 #include "platform/forms/MsgBox.h"
-#include "tests/gui/desktop/DesktopTesting.h"
+#include "tests/support/ShownWindow.h"
 #include "varnok/settings.h"
 
 #include <glib-unix.h>
@@ -21,7 +21,11 @@ int main(int argc, char** argv)
         return 1;
     }
     forms::App::Title(std::string(settings::AppTitle));
-    GameBox& box = desktop_testing::shown_window();
+    if (!test_support::show_window()) {
+        std::fputs("accessible_window: the window did not show\n", stderr);
+        return 1;
+    }
+    GameBox& box = game_box();
     box.设置窗口.Visible(true);
     box.设置窗口.ZOrder();
     g_unix_signal_add(SIGUSR1, [](gpointer) {

@@ -3,10 +3,11 @@
 // on screen carry as much ink as the same text drawn apart in the face the label uses.
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
-#include "tests/gui/desktop/DesktopTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <gtkmm/container.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
 #include <pango/pangocairo.h>
@@ -20,6 +21,20 @@
 #include <vector>
 
 namespace {
+
+// The first text label inside the widget, itself included; null when it has none.
+Gtk::Label* label_inside(Gtk::Widget& widget)
+{
+    if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
+        return label;
+    auto* container = dynamic_cast<Gtk::Container*>(&widget);
+    if (!container)
+        return nullptr;
+    for (Gtk::Widget* child : container->get_children())
+        if (Gtk::Label* found = label_inside(*child))
+            return found;
+    return nullptr;
+}
 
 // Where ink lies in a picture: the pixels that differ clearly from its commonest colour.
 struct Ink {
@@ -168,7 +183,8 @@ class ChineseText : public testing::Test {
 protected:
     void SetUp() override
     {
-        GameBox& box = desktop_testing::shown_window();
+        ASSERT_TRUE(test_support::show_window());
+        GameBox& box = game_box();
         box.设置窗口.Visible(true);
         box.设置窗口.ZOrder();
         box.标题.Caption("天龙八部 怀旧服");
@@ -180,7 +196,7 @@ protected:
         int drawn = 0;
         std::vector<sigc::connection> connections;
         for (forms::Control* control : {static_cast<forms::Control*>(&box.标题), static_cast<forms::Control*>(&box.Check1)}) {
-            Gtk::Label* label = desktop_testing::label_inside(control->widget());
+            Gtk::Label* label = label_inside(control->widget());
             ASSERT_NE(label, nullptr);
             connections.push_back(label->signal_draw().connect(
                 [&drawn](const Cairo::RefPtr<Cairo::Context>&) {
@@ -200,7 +216,7 @@ protected:
 
 TEST_F(ChineseText, TitleIsDrawnWithAFaceThatHasItsCharacters)
 {
-    Gtk::Label* title = desktop_testing::label_inside(game_box().标题.widget());
+    Gtk::Label* title = label_inside(game_box().标题.widget());
     ASSERT_NE(title, nullptr);
     std::set<std::string> faces;
     EXPECT_TRUE(chinese_faces_of(*title, faces));
@@ -210,7 +226,7 @@ TEST_F(ChineseText, TitleIsDrawnWithAFaceThatHasItsCharacters)
 
 TEST_F(ChineseText, PanelHeadingAsksForSongAndGetsASongFace)
 {
-    Gtk::Label* heading = desktop_testing::label_inside(game_box().Check1.widget());
+    Gtk::Label* heading = label_inside(game_box().Check1.widget());
     ASSERT_NE(heading, nullptr);
     ASSERT_EQ(heading->get_text(), "BOSS之家");
     std::set<std::string> faces;

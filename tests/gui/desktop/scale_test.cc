@@ -4,7 +4,8 @@
 #include "mainwindow/GameBox.h"
 #include "platform/win32/Window.h"
 #include "tests/gui/GuiTesting.h"
-#include "tests/gui/desktop/DesktopTesting.h"
+#include "tests/support/ShownWindow.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
@@ -15,7 +16,6 @@
 
 // Xlib's macros clash with names in the toolkit's and the test framework's headers: it comes last.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace {
@@ -43,7 +43,8 @@ class ScaledDesktop : public testing::Test {
 protected:
     void SetUp() override
     {
-        GameBox& box = desktop_testing::shown_window();
+        ASSERT_TRUE(test_support::show_window());
+        GameBox& box = game_box();
         ASSERT_EQ(box.window().get_scale_factor(), Scale) << "run with GDK_SCALE=2";
         ASSERT_TRUE(gui_testing::run_until([&] {
             return gui_testing::allocation_of(box.标题栏框.widget()).width == LogicalWidth;
@@ -101,8 +102,7 @@ TEST_F(ScaledDesktop, PointerPositionIsInLogicalPixels)
     ASSERT_TRUE(win32::GetWindowRect(game_box().hWnd(), &window_rect));
     const int logical_x = window_rect.left + 300;
     const int logical_y = window_rect.top + 200;
-    XTestFakeMotionEvent(x_display(), -1, logical_x * Scale, logical_y * Scale, 0);
-    XFlush(x_display());
+    synthetic_input::move_pointer({logical_x * Scale, logical_y * Scale});
     win32::POINT point{};
     EXPECT_TRUE(gui_testing::run_until([&] {
         win32::GetCursorPos(&point);

@@ -3,7 +3,8 @@
 // inside the hidden panel, the statistics view behind the content box) is passed over.
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
-#include "tests/gui/desktop/DesktopTesting.h"
+#include "tests/support/ShownWindow.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
@@ -13,15 +14,9 @@
 #include <string>
 #include <vector>
 
-// Xlib's macros clash with names in the toolkit's and the test framework's headers: it comes last.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <gdk/gdkx.h>
 
 namespace {
-
-Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
 // Every control of the window, containers and their children alike.
 void collect(forms::Container& container, std::vector<forms::Control*>& controls)
@@ -48,25 +43,6 @@ std::string focused_control(GameBox& box)
     return holder ? holder->Name() : std::string();
 }
 
-void press_tab()
-{
-    const KeyCode tab = XKeysymToKeycode(x_display(), XK_Tab);
-    XTestFakeKeyEvent(x_display(), tab, True, 0);
-    XTestFakeKeyEvent(x_display(), tab, False, 0);
-    XFlush(x_display());
-}
-
-void press_tab(bool shift)
-{
-    const KeyCode shift_key = XKeysymToKeycode(x_display(), XK_Shift_L);
-    if (shift)
-        XTestFakeKeyEvent(x_display(), shift_key, True, 0);
-    press_tab();
-    if (shift)
-        XTestFakeKeyEvent(x_display(), shift_key, False, 0);
-    XFlush(x_display());
-}
-
 // The stops of the window after the game page, in the order of their TabIndex, with the panel
 // hidden and shown. The page (TabIndex 2) comes before them; a page with nothing to focus hands
 // the focus straight on, so the walks start after it.
@@ -79,7 +55,7 @@ const std::vector<std::string> PanelShown{
 // Walks the stops from the first to the last with Tab and back to the first with Shift+Tab.
 void walk(GameBox& box, const std::vector<std::string>& expected)
 {
-    XSetInputFocus(x_display(), GDK_WINDOW_XID(box.window().get_window()->gobj()), RevertToParent, CurrentTime);
+    synthetic_input::focus(box.window());
     ASSERT_TRUE(gui_testing::run_until([&] { return box.window().has_toplevel_focus(); }));
     box.U_TxTURL.SetFocus();
     ASSERT_TRUE(gui_testing::run_until([&] { return focused_control(box) == expected.front(); }));
@@ -87,7 +63,10 @@ void walk(GameBox& box, const std::vector<std::string>& expected)
     order.insert(order.end(), expected.rbegin() + 1, expected.rend());
     for (std::size_t step = 0; step < order.size(); ++step) {
         const bool backwards = step + 1 >= expected.size();
-        press_tab(backwards);
+        if (backwards)
+            synthetic_input::press_keys({XK_Shift_L, XK_Tab});
+        else
+            synthetic_input::press_key(XK_Tab);
         std::string now;
         const bool reached = gui_testing::run_until([&] {
             now = focused_control(box);
@@ -100,7 +79,8 @@ void walk(GameBox& box, const std::vector<std::string>& expected)
 
 TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelHidden)
 {
-    GameBox& box = desktop_testing::shown_window();
+    ASSERT_TRUE(test_support::show_window());
+    GameBox& box = game_box();
     if (box.设置窗口.Visible())
         box.close_Click();
     walk(box, PanelHidden);
@@ -108,7 +88,8 @@ TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelHidden)
 
 TEST(TabOrder, TabWalksTheWindowInTabIndexOrderWithThePanelShown)
 {
-    GameBox& box = desktop_testing::shown_window();
+    ASSERT_TRUE(test_support::show_window());
+    GameBox& box = game_box();
     if (!box.设置窗口.Visible())
         box.Command5_Click();
     ASSERT_TRUE(gui_testing::run_until([&] { return gui_testing::allocation_of(box.设置窗口.widget()).width == 780; }));

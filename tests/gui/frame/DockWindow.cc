@@ -16,23 +16,15 @@ DockWindow::DockWindow(DockEdge edge, const forms::ScreenRect& geometry) : m_dis
     Atom dock = XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False);
     XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&dock), 1);
-    // left, right, top, bottom, then the start and end of each along its edge.
+    // left, right, top, bottom (DockEdge's order), then the start and end of each along its edge.
     long strut[12] = {};
-    const long right = geometry.x + geometry.width - 1, bottom = geometry.y + geometry.height - 1;
-    switch (edge) {
-    case DockEdge::Left: strut[0] = geometry.x + geometry.width; strut[4] = geometry.y; strut[5] = bottom; break;
-    case DockEdge::Right:
-        strut[1] = DisplayWidth(m_display, DefaultScreen(m_display)) - geometry.x;
-        strut[6] = geometry.y;
-        strut[7] = bottom;
-        break;
-    case DockEdge::Top: strut[2] = geometry.y + geometry.height; strut[8] = geometry.x; strut[9] = right; break;
-    case DockEdge::Bottom:
-        strut[3] = DisplayHeight(m_display, DefaultScreen(m_display)) - geometry.y;
-        strut[10] = geometry.x;
-        strut[11] = right;
-        break;
-    }
+    const int side = static_cast<int>(edge);
+    const long reserved[] = {geometry.x + geometry.width, DisplayWidth(m_display, DefaultScreen(m_display)) - geometry.x,
+                             geometry.y + geometry.height, DisplayHeight(m_display, DefaultScreen(m_display)) - geometry.y};
+    const bool upright = edge == DockEdge::Left || edge == DockEdge::Right;
+    strut[side] = reserved[side];
+    strut[4 + 2 * side] = upright ? geometry.y : geometry.x;
+    strut[5 + 2 * side] = upright ? geometry.y + geometry.height - 1 : geometry.x + geometry.width - 1;
     XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(strut), 12);
     XMapWindow(m_display, m_window);

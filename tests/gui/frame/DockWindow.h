@@ -5,6 +5,7 @@ struct _XDisplay;
 
 namespace frame_testing {
 
+// In the order of _NET_WM_STRUT_PARTIAL's sides.
 enum class DockEdge { Left, Right, Top, Bottom };
 
 // A desktop panel of another program: a dock window on its own X connection that reserves its

@@ -3,6 +3,7 @@
 #include "mainwindow/GameBox.h"
 #include "platform/win32/SystemParameters.h"
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,15 @@
 #include <gtkmm/window.h>
 // Xlib's macros clash with names in the C++ toolkit headers, so it comes after them.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace frame_testing {
 
 namespace {
+
+using synthetic_input::move_pointer;
+using synthetic_input::press;
+using synthetic_input::release;
 
 Display* xdisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
@@ -23,32 +27,6 @@ int g_ticks = 0;
 bool g_poll_running = true;
 
 }  // namespace
-
-void move_pointer(Point point)
-{
-    XTestFakeMotionEvent(xdisplay(), -1, point.x, point.y, CurrentTime);
-    XSync(xdisplay(), False);
-}
-
-void press(Button button)
-{
-    XTestFakeButtonEvent(xdisplay(), static_cast<unsigned>(button), True, CurrentTime);
-    XSync(xdisplay(), False);
-}
-
-void release(Button button)
-{
-    XTestFakeButtonEvent(xdisplay(), static_cast<unsigned>(button), False, CurrentTime);
-    XSync(xdisplay(), False);
-}
-
-void press_key(const char* key_name)
-{
-    const KeyCode code = XKeysymToKeycode(xdisplay(), XStringToKeysym(key_name));
-    XTestFakeKeyEvent(xdisplay(), code, True, CurrentTime);
-    XTestFakeKeyEvent(xdisplay(), code, False, CurrentTime);
-    XSync(xdisplay(), False);
-}
 
 void send_close_command(Gtk::Window& window)
 {
@@ -60,12 +38,6 @@ void send_close_command(Gtk::Window& window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(xdisplay(), "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(xdisplay(), event.xclient.window, False, NoEventMask, &event);
-    XSync(xdisplay(), False);
-}
-
-void focus(Gtk::Window& window)
-{
-    XSetInputFocus(xdisplay(), gdk_x11_window_get_xid(window.get_window()->gobj()), RevertToParent, CurrentTime);
     XSync(xdisplay(), False);
 }
 
@@ -86,7 +58,7 @@ void forget_clicks()
         gui_testing::run_until([window] { return window->get_mapped(); });
         return window;
     }();
-    move_pointer(screen_point(*target, 5, 5));
+    move_pointer(synthetic_input::screen_point(*target, 5, 5));
     press(Button::Left);
     release(Button::Left);
     settle();
@@ -97,16 +69,6 @@ void settle()
     XSync(xdisplay(), False);
     for (int round = 0; round < 1000 && g_main_context_iteration(nullptr, FALSE); ++round) {
     }
-}
-
-Point screen_point(Gtk::Widget& widget, int dx, int dy)
-{
-    Gtk::Widget* toplevel = widget.get_toplevel();
-    int x = 0, y = 0;
-    widget.translate_coordinates(*toplevel, dx, dy, x, y);
-    int origin_x = 0, origin_y = 0;
-    toplevel->get_window()->get_origin(origin_x, origin_y);
-    return Point{origin_x + x, origin_y + y};
 }
 
 InputScript::InputScript(std::chrono::milliseconds deadline) : m_deadline(deadline) {}
@@ -213,31 +175,42 @@ bool outline_at(const forms::ScreenRect& rect)
 
 GameBox& shown_box(const forms::ScreenRect& rect)
 {
-    GameBox& box = game_box();
-    if (!box.Loaded()) {
-        box.Show();
-        // The poll as the window connected it, counted, and switchable for tests that must hold
-        // ResizeEdge still.
+    g_poll_running = true;
+    // The poll as the window connected it, counted, and switchable for tests that must hold
+    // ResizeEdge still.
+    const auto count_poll_ticks = [](GameBox& box) {
         auto connected = box.Timer1.TimerEvent;
         box.Timer1.TimerEvent = [connected] {
             if (g_poll_running)
                 connected();
             ++g_ticks;
         };
-        gui_testing::run_until([&] { return box.window().get_mapped(); });
-    }
-    g_poll_running = true;
+    };
+    EXPECT_TRUE(test_support::show_window({.before_load = count_poll_ticks, .place = rect}));
     win32::LONG off = 0;
     win32::SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, 0, &off, 0);
-    if (box.WindowState() != forms::WindowStateValue::Normal)
-        box.恢复按钮_Click();
-    box.place_on_screen(rect);
-    box.调整大小();
-    window_at(box, rect);
-    gui_testing::run_until([&] {
-        return gui_testing::allocation_of(box.标题栏框.widget()).width == rect.width;
-    });
-    return box;
+    return game_box();
+}
+
+void expect_move_maximise_and_restore()
+{
+    GameBox& box = shown_box(Start);
+    const Point from{Start.x + 400, Start.y + 12};
+    ASSERT_TRUE(drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
+    const forms::ScreenRect moved{Start.x + 100, Start.y + 50, Start.width, Start.height};
+    ASSERT_TRUE(test_support::window_at(box, moved));
+
+    box.最大化按钮_Click();
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
+    EXPECT_TRUE(gui_testing::run_until([&] {
+        return gui_testing::allocation_of(box.标题栏框.widget()).width == Desktop.width;
+    }));
+    box.恢复按钮_Click();
+    EXPECT_TRUE(test_support::window_at(box, moved));
+    EXPECT_EQ(box.WindowState(), forms::WindowStateValue::Normal);
+    EXPECT_TRUE(gui_testing::run_until([&] {
+        return gui_testing::allocation_of(box.标题栏框.widget()).width == moved.width;
+    }));
 }
 
 bool wait_for_poll()
@@ -247,14 +220,5 @@ bool wait_for_poll()
 }
 
 void set_poll_running(bool running) { g_poll_running = running; }
-
-testing::AssertionResult window_at(GameBox& box, const forms::ScreenRect& rect)
-{
-    if (gui_testing::run_until([&] { return box.screen_rect() == rect; }))
-        return testing::AssertionSuccess();
-    const auto now = box.screen_rect();
-    return testing::AssertionFailure() << "the window is at " << now.x << "," << now.y << " " << now.width << "x"
-                                       << now.height;
-}
 
 }  // namespace frame_testing

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/forms/Form.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,17 @@ namespace Gtk { class Widget; class Window; }
 
 namespace frame_testing {
 
-// X button numbers, as XTest presses them.
-enum class Button { Left = 1, Middle = 2, Right = 3 };
+using synthetic_input::Button;
+using synthetic_input::Point;
 
-struct Point {
-    int x, y;
-};
+// Where the tests show the window: its own size, away from every edge of the private display.
+inline const forms::ScreenRect Start{300, 200, 1199, 797};
+// The whole of the private display's screen.
+inline const forms::ScreenRect Desktop{0, 0, 1920, 1080};
 
-// Real pointer input through XTest; each call returns once the X server has carried it out.
-void move_pointer(Point point);
-void press(Button button);
-void release(Button button);
-void press_key(const char* key_name);
 // What the window manager sends when the user closes a window from its frame, the keyboard or
 // the taskbar.
 void send_close_command(Gtk::Window& window);
-// Gives the window the keyboard focus, which nothing else does without a window manager.
-void focus(Gtk::Window& window);
 // True while the program holds the pointer with a grab of its own (a move or size loop).
 bool pointer_grabbed();
 
@@ -38,9 +33,6 @@ void forget_clicks();
 
 // Runs the events that have arrived until none is left (bounded).
 void settle();
-
-// The screen point at (dx, dy) from the widget's top-left corner.
-Point screen_point(Gtk::Widget& widget, int dx, int dy);
 
 // Steps that run from the event loop, so also inside a modal loop that the test's own input
 // started: each step's action runs once its condition holds, in order. Past the deadline it
@@ -87,11 +79,13 @@ bool outline_shown();
 // The program's window, loaded and shown once for the whole test program, in the normal state
 // at the given place with its layout done, the poll connected and full-window dragging off.
 GameBox& shown_box(const forms::ScreenRect& rect);
+// Shows the window at Start, moves it by its title bar, maximises it by its button and restores
+// it: it fills the desktop, laid out for it, and comes back where it was moved, in the normal
+// state and laid out again. Run it inside ASSERT_NO_FATAL_FAILURE.
+void expect_move_maximise_and_restore();
 // Waits for the poll's next tick, which sees the pointer where it is now.
 bool wait_for_poll();
 // While off, the timer ticks without running the poll.
 void set_poll_running(bool running);
-// Waits until the window is at rect on the screen.
-testing::AssertionResult window_at(GameBox& box, const forms::ScreenRect& rect);
 
 }  // namespace frame_testing

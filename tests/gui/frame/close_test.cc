@@ -10,16 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <cstdlib>
 
 using namespace std::chrono_literals;
 using forms::ScreenRect;
-using frame_testing::Button;
 using frame_testing::InputScript;
+using frame_testing::Start;
+using synthetic_input::Button;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 Gtk::MessageDialog* shown_dialog()
 {
@@ -43,9 +44,9 @@ bool shows_an_image(Gtk::Widget& widget)
 void click_close_button(GameBox& box)
 {
     frame_testing::forget_clicks();
-    frame_testing::move_pointer(frame_testing::screen_point(box.关闭按钮1.widget(), 10, 10));
-    frame_testing::press(Button::Left);
-    frame_testing::release(Button::Left);
+    synthetic_input::move_pointer(synthetic_input::screen_point(box.关闭按钮1.widget(), 10, 10));
+    synthetic_input::press(Button::Left);
+    synthetic_input::release(Button::Left);
 }
 
 // Ends the child of a death test that is still running when it should not be.
@@ -90,8 +91,8 @@ TEST(CloseButton, NoLeavesEverythingAsItWasAndNothingElseEndsTheQuestion)
                           return false;
                       },
                       false);
-                  frame_testing::focus(*dialog);
-                  frame_testing::press_key("Escape");
+                  synthetic_input::focus(*dialog);
+                  synthetic_input::press_key(XK_Escape);
               })
         .step([&] { return escape_came; },
               [&] {
@@ -102,9 +103,9 @@ TEST(CloseButton, NoLeavesEverythingAsItWasAndNothingElseEndsTheQuestion)
               [&] {
                   shown_after_close = shown_dialog() == dialog;
                   auto* no = dialog->get_widget_for_response(Gtk::RESPONSE_NO);
-                  frame_testing::move_pointer(frame_testing::screen_point(*no, 5, 5));
-                  frame_testing::press(Button::Left);
-                  frame_testing::release(Button::Left);
+                  synthetic_input::move_pointer(synthetic_input::screen_point(*no, 5, 5));
+                  synthetic_input::press(Button::Left);
+                  synthetic_input::release(Button::Left);
               });
     script.start();
     click_close_button(box);
@@ -134,8 +135,8 @@ TEST(CloseButton, NAnswersNo)
     script.step([] { return shown_dialog() != nullptr; },
                 [&] {
                     resizable = shown_dialog()->get_resizable();
-                    frame_testing::focus(*shown_dialog());
-                    frame_testing::press_key("n");
+                    synthetic_input::focus(*shown_dialog());
+                    synthetic_input::press_key(XK_n);
                 });
     script.start();
     click_close_button(box);
@@ -145,7 +146,7 @@ TEST(CloseButton, NAnswersNo)
 }
 
 // The key pressed on the exit question ends the program with status 0, running nothing more.
-static void expect_key_to_end_the_program(const char* key)
+static void expect_key_to_end_the_program(unsigned long key)
 {
     EXPECT_EXIT(
         {
@@ -154,8 +155,8 @@ static void expect_key_to_end_the_program(const char* key)
             InputScript script(15s);
             script.step([] { return shown_dialog() != nullptr; },
                         [key] {
-                            frame_testing::focus(*shown_dialog());
-                            frame_testing::press_key(key);
+                            synthetic_input::focus(*shown_dialog());
+                            synthetic_input::press_key(key);
                         });
             script.start();
             click_close_button(box);
@@ -168,13 +169,13 @@ static void expect_key_to_end_the_program(const char* key)
 // Y answers Yes: the program ends with status 0.
 TEST(CloseButtonDeathTest, YAnswersYes)
 {
-    expect_key_to_end_the_program("y");
+    expect_key_to_end_the_program(XK_y);
 }
 
 // Return takes the default answer, Yes: the program ends with status 0 and runs nothing more.
 TEST(CloseButtonDeathTest, YesEndsTheProgramAtOnce)
 {
-    expect_key_to_end_the_program("Return");
+    expect_key_to_end_the_program(XK_Return);
 }
 
 TEST(CloseButtonDeathTest, SystemCloseCommandEndsTheProgramWithoutAsking)

@@ -16,7 +16,7 @@ TEST(DefaultPointer, IsTheThemesOverTheWindowsOwnSurface)
 {
     GameBox& box = frame_testing::shown_box(forms::ScreenRect{300, 200, 1199, 797});
     // The title bar sets no pointer of its own.
-    frame_testing::move_pointer(frame_testing::screen_point(box.标题栏框.widget(), 400, 12));
+    synthetic_input::move_pointer(synthetic_input::screen_point(box.标题栏框.widget(), 400, 12));
     frame_testing::settle();
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);

@@ -4,6 +4,7 @@
 #include "platform/win32/SystemParameters.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
@@ -15,13 +16,12 @@
 #include <gtest/gtest.h>
 
 using forms::ScreenRect;
-using frame_testing::Button;
-using frame_testing::Point;
+using frame_testing::Start;
 using gui_testing::allocation_of;
+using synthetic_input::Button;
+using synthetic_input::Point;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 // The layout for the window's size as it is now, read back from the widgets. The toolkit gives a
 // widget at least one pixel each way, so a region the layout makes empty or negative shows as one.
@@ -45,7 +45,7 @@ testing::AssertionResult laid_out_for(GameBox& box, int width, int height)
 // Waits until the poll has found the pointer at point in the named edge.
 void point_at_edge(Point point, const char* edge)
 {
-    frame_testing::move_pointer(point);
+    synthetic_input::move_pointer(point);
     ASSERT_TRUE(frame_testing::wait_for_poll());
     ASSERT_EQ(game_box().ResizeEdge, edge);
 }
@@ -66,7 +66,7 @@ TEST(EdgeResize, LeftPressOnTheLeftMarginSizesTheLeftEdge)
     }));
     EXPECT_TRUE(outline_while_held);
     EXPECT_FALSE(frame_testing::outline_shown());
-    EXPECT_TRUE(frame_testing::window_at(box, sized));
+    EXPECT_TRUE(test_support::window_at(box, sized));
     EXPECT_EQ(box.Width(), sized.width * 15);
     EXPECT_EQ(box.内容框.Width(), sized.width * 15 - 60);
     EXPECT_TRUE(laid_out_for(box, sized.width, sized.height));
@@ -139,7 +139,7 @@ TEST(EdgeResize, ResizeFromTheTopIsLaidOutToo)
     const bool dragged = frame_testing::drag(Button::Left, margin, Point{margin.x + 30, margin.y - 60});
     frame_testing::set_poll_running(true);
     ASSERT_TRUE(dragged);
-    EXPECT_TRUE(frame_testing::window_at(box, sized));
+    EXPECT_TRUE(test_support::window_at(box, sized));
     EXPECT_TRUE(laid_out_for(box, sized.width, sized.height));
 }
 
@@ -148,7 +148,7 @@ TEST(EdgeResize, MaximisedWindowIsNotSized)
     GameBox& box = frame_testing::shown_box(Start);
     box.最大化按钮_Click();
     const ScreenRect maximised{0, 0, 1920, 1080};
-    ASSERT_TRUE(frame_testing::window_at(box, maximised));
+    ASSERT_TRUE(test_support::window_at(box, maximised));
     const Point margin{1, 500};
     point_at_edge(margin, "Left");
     EXPECT_TRUE(frame_testing::press_without_loop(Button::Left, margin, Point{margin.x + 200, margin.y}));
@@ -185,14 +185,14 @@ TEST(EdgeResize, ShrunkWindowGrowsBackFromItsEdges)
     point_at_edge(bottom_margin, "Down");
     ASSERT_TRUE(frame_testing::drag(Button::Left, bottom_margin, Point{bottom_margin.x, 20}));
     const ScreenRect shrunk{Start.x, Start.y, Start.width, 32};
-    ASSERT_TRUE(frame_testing::window_at(box, shrunk));
+    ASSERT_TRUE(test_support::window_at(box, shrunk));
     EXPECT_TRUE(laid_out_for(box, shrunk.width, shrunk.height));
 
     const Point corner_margin{Start.x + 1, Start.y + 28};
     point_at_edge(corner_margin, "LeftDown");
     ASSERT_TRUE(frame_testing::drag(Button::Left, corner_margin, Point{corner_margin.x, corner_margin.y + 500}));
     const ScreenRect grown{Start.x, Start.y, Start.width, 532};
-    EXPECT_TRUE(frame_testing::window_at(box, grown));
+    EXPECT_TRUE(test_support::window_at(box, grown));
     EXPECT_TRUE(laid_out_for(box, grown.width, grown.height));
 }
 
@@ -212,6 +212,6 @@ TEST(EdgeResize, NewlyExposedAreaShowsTheWindowsColourAtOnce)
     XDestroyImage(image);
     XCloseDisplay(display);
     EXPECT_EQ(pixel, 0x424449u);
-    EXPECT_TRUE(frame_testing::window_at(box, ScreenRect{Start.x, Start.y, Start.width + 100, Start.height + 100}));
+    EXPECT_TRUE(test_support::window_at(box, ScreenRect{Start.x, Start.y, Start.width + 100, Start.height + 100}));
     EXPECT_TRUE(laid_out_for(box, Start.width + 100, Start.height + 100));
 }

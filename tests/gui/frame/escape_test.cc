@@ -4,21 +4,19 @@
 #include "platform/win32/SystemParameters.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtkmm/window.h>
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 using forms::ScreenRect;
-using frame_testing::Button;
 using frame_testing::InputScript;
-using frame_testing::Point;
-
-namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
-
-}  // namespace
+using frame_testing::Start;
+using synthetic_input::Button;
+using synthetic_input::Point;
 
 TEST(MoveSizeLoop, EscapePutsTheWindowBackAndNoKeyReachesAControl)
 {
@@ -41,14 +39,14 @@ TEST(MoveSizeLoop, EscapePutsTheWindowBackAndNoKeyReachesAControl)
         GameBox& box = frame_testing::shown_box(Start);
         win32::SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, row.live ? 1 : 0, nullptr, 0);
         box.U_TxTURL.Text("");
-        frame_testing::focus(box.window());
+        synthetic_input::focus(box.window());
         box.U_TxTURL.widget().grab_focus();
         // Outside a loop a key reaches the text box.
-        frame_testing::press_key("b");
+        synthetic_input::press_key(XK_b);
         ASSERT_TRUE(gui_testing::run_until([&] { return box.U_TxTURL.Text() == "b"; })) << row.name;
         box.U_TxTURL.Text("");
         frame_testing::forget_clicks();
-        frame_testing::move_pointer(row.from);
+        synthetic_input::move_pointer(row.from);
         if (row.edge) {
             ASSERT_TRUE(frame_testing::wait_for_poll()) << row.name;
             ASSERT_EQ(box.ResizeEdge, row.edge) << row.name;
@@ -57,21 +55,21 @@ TEST(MoveSizeLoop, EscapePutsTheWindowBackAndNoKeyReachesAControl)
         bool reached = false;
         InputScript script;
         script.step(frame_testing::pointer_grabbed,
-                    [&] { frame_testing::move_pointer(Point{row.from.x + 80, row.from.y + 60}); })
+                    [&] { synthetic_input::move_pointer(Point{row.from.x + 80, row.from.y + 60}); })
             .step([&] { return row.live ? box.screen_rect() == row.while_held : frame_testing::outline_at(row.while_held); },
                   [&] {
                       reached = true;
-                      frame_testing::press_key("a");
-                      frame_testing::press_key("Escape");
+                      synthetic_input::press_key(XK_a);
+                      synthetic_input::press_key(XK_Escape);
                   })
-            .step([] { return !frame_testing::pointer_grabbed(); }, [] { frame_testing::release(Button::Left); });
+            .step([] { return !frame_testing::pointer_grabbed(); }, [] { synthetic_input::release(Button::Left); });
         script.start();
-        frame_testing::press(Button::Left);
+        synthetic_input::press(Button::Left);
         ASSERT_TRUE(gui_testing::run_until([&] { return script.finished() || script.timed_out(); })) << row.name;
         EXPECT_TRUE(reached) << row.name;
         EXPECT_TRUE(script.finished()) << row.name;
         EXPECT_FALSE(frame_testing::outline_shown()) << row.name;
-        EXPECT_TRUE(frame_testing::window_at(box, Start)) << row.name;
+        EXPECT_TRUE(test_support::window_at(box, Start)) << row.name;
         frame_testing::settle();
         EXPECT_EQ(box.U_TxTURL.Text(), "") << row.name;
         EXPECT_EQ(box.标题栏框.Width(), Start.width * 15) << row.name;

@@ -8,6 +8,7 @@
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/DockWindow.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,13 @@
 #include <vector>
 
 using forms::ScreenRect;
-using frame_testing::Button;
 using frame_testing::DockEdge;
 using frame_testing::DockWindow;
-using frame_testing::Point;
+using frame_testing::Start;
+using synthetic_input::Button;
+using synthetic_input::Point;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 // The limit as the program computes it at start, for the desktop as it is now: the hook
 // installed at load is taken off first, as a second hook would call itself.
@@ -84,7 +84,7 @@ TEST_F(MaximiseLimit, PanelsOnEachEdge)
         EXPECT_EQ(MaxTrackHeight, row.max_height) << row.name;
 
         box.最大化按钮_Click();
-        EXPECT_TRUE(frame_testing::window_at(box, row.maximised)) << row.name;
+        EXPECT_TRUE(test_support::window_at(box, row.maximised)) << row.name;
         EXPECT_EQ(box.标题栏框.Width(), row.maximised.width * 15) << row.name;
         EXPECT_EQ(box.内容框.Height(), row.maximised.height * 15 - 810) << row.name;
         EXPECT_TRUE(gui_testing::run_until([&] {
@@ -92,7 +92,7 @@ TEST_F(MaximiseLimit, PanelsOnEachEdge)
         })) << row.name;
 
         box.恢复按钮_Click();
-        EXPECT_TRUE(frame_testing::window_at(box, Start)) << row.name;
+        EXPECT_TRUE(test_support::window_at(box, Start)) << row.name;
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(MaximiseLimit, HookAnswersTheSizeQuery)
     EXPECT_EQ(info.ptMaxTrackSize.x, 1920);
     EXPECT_EQ(info.ptMaxTrackSize.y, 700);
     box.最大化按钮_Click();
-    EXPECT_TRUE(frame_testing::window_at(box, ScreenRect{0, 0, 1920, 700}));
+    EXPECT_TRUE(test_support::window_at(box, ScreenRect{0, 0, 1920, 700}));
 }
 
 // Dragging an edge outwards stops at the maximised size.
@@ -129,11 +129,11 @@ TEST_F(MaximiseLimit, DragOutwardsStopsAtTheMaximisedSize)
     limit_for_this_desktop(box);
     ASSERT_EQ(MaxTrackHeight, 880);
     const Point bottom_margin{start.x + 600, start.y + start.height - 1};
-    frame_testing::move_pointer(bottom_margin);
+    synthetic_input::move_pointer(bottom_margin);
     ASSERT_TRUE(frame_testing::wait_for_poll());
     ASSERT_EQ(box.ResizeEdge, "Down");
     ASSERT_TRUE(frame_testing::drag(Button::Left, bottom_margin, Point{bottom_margin.x, 1075}));
-    EXPECT_TRUE(frame_testing::window_at(box, ScreenRect{start.x, start.y, start.width, 880}));
+    EXPECT_TRUE(test_support::window_at(box, ScreenRect{start.x, start.y, start.width, 880}));
 }
 
 // Panels shorter than the screen, and several at once: the maximised window takes the whole
@@ -164,19 +164,19 @@ TEST_F(MaximiseLimit, ShortAndSeveralPanelsLeaveTheWholeFreeArea)
         limit_for_this_desktop(box);
 
         box.最大化按钮_Click();
-        EXPECT_TRUE(frame_testing::window_at(box, row.maximised)) << row.name;
+        EXPECT_TRUE(test_support::window_at(box, row.maximised)) << row.name;
         EXPECT_TRUE(gui_testing::run_until([&] {
             return gui_testing::allocation_of(box.内容框.widget()).height == row.maximised.height - 54;
         })) << row.name;
         box.恢复按钮_Click();
-        ASSERT_TRUE(frame_testing::window_at(box, start)) << row.name;
+        ASSERT_TRUE(test_support::window_at(box, start)) << row.name;
 
         const Point corner{start.x + start.width - 1, start.y + start.height - 1};
-        frame_testing::move_pointer(corner);
+        synthetic_input::move_pointer(corner);
         ASSERT_TRUE(frame_testing::wait_for_poll()) << row.name;
         ASSERT_EQ(box.ResizeEdge, "RightDown") << row.name;
         ASSERT_TRUE(frame_testing::drag(Button::Left, corner, Point{corner.x + 20, corner.y + 20})) << row.name;
-        EXPECT_TRUE(frame_testing::window_at(box, ScreenRect{start.x, start.y, start.width + 20, start.height + 20}))
+        EXPECT_TRUE(test_support::window_at(box, ScreenRect{start.x, start.y, start.width + 20, start.height + 20}))
             << row.name;
     }
 }

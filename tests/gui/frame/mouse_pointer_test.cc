@@ -15,12 +15,11 @@
 using namespace std::chrono_literals;
 using forms::MousePointerValue;
 using forms::ScreenRect;
-using frame_testing::Point;
+using frame_testing::Start;
+using synthetic_input::Point;
 namespace Screen = forms::Screen;
 
 namespace {
-
-const ScreenRect Start{300, 200, 1199, 797};
 
 GdkWindow* window_under_pointer()
 {
@@ -85,7 +84,7 @@ bool hover_until(Point point, const std::function<bool()>& condition)
     int round = 0;
     return gui_testing::run_until([&] {
         if (round++ % 100 == 0)
-            frame_testing::move_pointer(Point{point.x + (round / 100) % 2, point.y});
+            synthetic_input::move_pointer(Point{point.x + (round / 100) % 2, point.y});
         return condition();
     }, 20s);
 }

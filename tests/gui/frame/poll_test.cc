@@ -4,12 +4,13 @@
 #include "platform/forms/Screen.h"
 #include "platform/win32/Window.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
 using forms::MousePointerValue;
 using forms::ScreenRect;
-using frame_testing::Point;
+using synthetic_input::Point;
 
 namespace {
 
@@ -29,7 +30,7 @@ void expect_poll(const ScreenRect& window, const std::vector<PollCase>& cases)
     ASSERT_EQ(rect.right, window.x + window.width);
     // Each case follows the one before: an edge or pointer left unchanged is the one it left.
     for (const auto& row : cases) {
-        frame_testing::move_pointer(row.cursor);
+        synthetic_input::move_pointer(row.cursor);
         win32::POINT cursor;
         ASSERT_TRUE(win32::GetCursorPos(&cursor));
         ASSERT_EQ(cursor.x, row.cursor.x) << row.name;
@@ -112,10 +113,10 @@ TEST(CursorPoll, WindowMovedUnderAPointerAtRest)
     };
     GameBox& box = frame_testing::shown_box(steps[0].window);
     box.ResizeEdge = "Right";
-    frame_testing::move_pointer({700, 500});
+    synthetic_input::move_pointer({700, 500});
     for (const Step& step : steps) {
         frame_testing::shown_box(step.window);
-        ASSERT_TRUE(frame_testing::window_at(box, step.window)) << step.name;
+        ASSERT_TRUE(test_support::window_at(box, step.window)) << step.name;
         // The poll at rest does nothing, so two ticks pass: one may have come before the move.
         ASSERT_TRUE(frame_testing::wait_for_poll()) << step.name;
         ASSERT_TRUE(frame_testing::wait_for_poll()) << step.name;

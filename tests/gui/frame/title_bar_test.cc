@@ -3,19 +3,20 @@
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
 using forms::ScreenRect;
 using forms::WindowStateValue;
-using frame_testing::Button;
-using frame_testing::Point;
+using frame_testing::Desktop;
+using frame_testing::Start;
 using gui_testing::allocation_of;
+using synthetic_input::Button;
+using synthetic_input::Point;
 
 namespace {
 
-const ScreenRect Start{300, 200, 1199, 797};
-const ScreenRect Desktop{0, 0, 1920, 1080};
 // A spot of the title bar that no control covers.
 constexpr int BarX = 400, BarY = 12;
 
@@ -35,21 +36,21 @@ bool laid_out_for_width(GameBox& box, int width)
 void double_click(Point point)
 {
     frame_testing::forget_clicks();
-    frame_testing::move_pointer(point);
+    synthetic_input::move_pointer(point);
     frame_testing::settle();
     for (int click = 0; click < 2; ++click) {
-        frame_testing::press(Button::Left);
-        frame_testing::release(Button::Left);
+        synthetic_input::press(Button::Left);
+        synthetic_input::release(Button::Left);
     }
 }
 
 void click(Point point)
 {
     frame_testing::forget_clicks();
-    frame_testing::move_pointer(point);
+    synthetic_input::move_pointer(point);
     frame_testing::settle();
-    frame_testing::press(Button::Left);
-    frame_testing::release(Button::Left);
+    synthetic_input::press(Button::Left);
+    synthetic_input::release(Button::Left);
 }
 
 bool shows_maximised(GameBox& box)
@@ -78,7 +79,7 @@ TEST(TitleBar, DragMovesTheWindowByThePointersTravel)
             return outline_while_held;
         })) << static_cast<int>(button);
         EXPECT_TRUE(outline_while_held);
-        EXPECT_TRUE(frame_testing::window_at(box, moved)) << static_cast<int>(button);
+        EXPECT_TRUE(test_support::window_at(box, moved)) << static_cast<int>(button);
         EXPECT_EQ(box.Width(), Start.width * 15);
     }
 }
@@ -87,7 +88,7 @@ TEST(TitleBar, MaximisedWindowDoesNotMove)
 {
     GameBox& box = frame_testing::shown_box(Start);
     box.最大化按钮_Click();
-    ASSERT_TRUE(frame_testing::window_at(box, Desktop));
+    ASSERT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(frame_testing::press_without_loop(Button::Left, Point{BarX, BarY}, Point{BarX + 200, BarY + 200}));
     EXPECT_EQ(box.screen_rect(), Desktop);
 }
@@ -98,7 +99,7 @@ TEST(TitleBar, PressesOnTheTitleTextAndTheIconStayThere)
     GameBox& box = frame_testing::shown_box(Start);
     for (forms::Control* control : std::initializer_list<forms::Control*>{&box.标题, &box.官网图标}) {
         frame_testing::shown_box(Start);
-        const Point on_control = frame_testing::screen_point(control->widget(), 3, 3);
+        const Point on_control = synthetic_input::screen_point(control->widget(), 3, 3);
         const Point away{on_control.x + 100, on_control.y + 100};
         EXPECT_TRUE(frame_testing::press_without_loop(Button::Left, on_control, away)) << control->Name();
         EXPECT_EQ(box.screen_rect(), Start) << control->Name();
@@ -116,22 +117,22 @@ TEST(TitleBar, DoubleClickTogglesMaximise)
     GameBox& box = frame_testing::shown_box(Start);
     double_click(Point{Start.x + BarX, Start.y + BarY});
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_maximised(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_EQ(box.标题栏框.Width(), Desktop.width * 15);
     EXPECT_TRUE(laid_out_for_width(box, Desktop.width));
 
     double_click(Point{BarX, BarY});
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_normal(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(laid_out_for_width(box, Start.width));
 }
 
 TEST(TitleBar, StateButtons)
 {
     GameBox& box = frame_testing::shown_box(Start);
-    click(frame_testing::screen_point(box.最大化按钮.widget(), 10, 10));
+    click(synthetic_input::screen_point(box.最大化按钮.widget(), 10, 10));
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_maximised(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(laid_out_for_width(box, Desktop.width));
 
     // Maximising the maximised window sets the same state, buttons and layout again.
@@ -139,10 +140,10 @@ TEST(TitleBar, StateButtons)
     box.最大化按钮_Click();
     EXPECT_TRUE(shows_maximised(box));
     EXPECT_EQ(box.UrlBox.Left(), 30);
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
 
-    click(frame_testing::screen_point(box.恢复按钮.widget(), 10, 10));
+    click(synthetic_input::screen_point(box.恢复按钮.widget(), 10, 10));
     ASSERT_TRUE(gui_testing::run_until([&] { return shows_normal(box); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(laid_out_for_width(box, Start.width));
 }

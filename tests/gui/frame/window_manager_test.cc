@@ -4,6 +4,7 @@
 #include "mainwindow/GameBox.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
@@ -14,50 +15,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 using forms::ScreenRect;
 using forms::WindowStateValue;
-using frame_testing::Button;
-using frame_testing::Point;
+using frame_testing::Desktop;
+using frame_testing::Start;
+using synthetic_input::Button;
 
 namespace {
 
-const ScreenRect Start{300, 200, 1199, 797};
-const ScreenRect Desktop{0, 0, 1920, 1080};
-
-// What a taskbar sends when the user picks the window's button: a request to activate it.
-void bring_back_as_a_taskbar_does(Gtk::Window& window)
+// Sends the window manager a request about the window, as a taskbar or pager does.
+void ask_window_manager(Gtk::Window& window, const char* request, std::initializer_list<long> data)
 {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = gdk_x11_window_get_xid(window.get_window()->gobj());
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.message_type = XInternAtom(display, request, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;  // from a pager or taskbar
-    event.xclient.data.l[1] = CurrentTime;
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
     XCloseDisplay(display);
 }
 
+// What a taskbar sends when the user picks the window's button: a request to activate it.
+void bring_back_as_a_taskbar_does(Gtk::Window& window)
+{
+    ask_window_manager(window, "_NET_ACTIVE_WINDOW", {2 /* from a pager or taskbar */, CurrentTime});
+}
+
 // What wmctrl or a taskbar's menu sends to maximise (add) or restore (remove) a window.
 void ask_window_manager_to_maximise(Gtk::Window& window, bool add)
 {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = gdk_x11_window_get_xid(window.get_window()->gobj());
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = add ? 1 : 0;
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 2;  // from a pager or taskbar
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    ask_window_manager(window, "_NET_WM_STATE",
+                       {add ? 1 : 0, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+                        2 /* from a pager or taskbar */});
 }
 
 // Whether the window manager records the window as maximised both ways (_NET_WM_STATE).
@@ -118,14 +116,14 @@ TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
         if (maximised)
             box.最大化按钮_Click();
         const ScreenRect before = maximised ? Desktop : Start;
-        ASSERT_TRUE(frame_testing::window_at(box, before)) << maximised;
+        ASSERT_TRUE(test_support::window_at(box, before)) << maximised;
         const bool maximise_shown = box.最大化按钮.Visible(), restore_shown = box.恢复按钮.Visible();
         box.UrlBox.Left(7);  // a layout would put it back
 
         frame_testing::forget_clicks();
-        frame_testing::move_pointer(frame_testing::screen_point(box.最小化按钮.widget(), 10, 10));
-        frame_testing::press(Button::Left);
-        frame_testing::release(Button::Left);
+        synthetic_input::move_pointer(synthetic_input::screen_point(box.最小化按钮.widget(), 10, 10));
+        synthetic_input::press(Button::Left);
+        synthetic_input::release(Button::Left);
         ASSERT_TRUE(gui_testing::run_until([&] { return box.WindowState() == WindowStateValue::Minimized; }))
             << maximised;
         EXPECT_TRUE(gui_testing::run_until([&] { return !on_screen(box.window()); })) << maximised;
@@ -137,22 +135,13 @@ TEST(WindowManager, MinimiseAndComeBackKeepTheButtonsWithoutALayout)
         EXPECT_EQ(box.最大化按钮.Visible(), maximise_shown) << maximised;
         EXPECT_EQ(box.恢复按钮.Visible(), restore_shown) << maximised;
         EXPECT_EQ(box.UrlBox.Left(), 7) << maximised;
-        EXPECT_TRUE(frame_testing::window_at(box, before)) << maximised;
+        EXPECT_TRUE(test_support::window_at(box, before)) << maximised;
     }
 }
 
 TEST(WindowManager, TitleBarDragsAndMaximiseFillsTheDesktop)
 {
-    GameBox& box = frame_testing::shown_box(Start);
-    const Point from{Start.x + 400, Start.y + 12};
-    ASSERT_TRUE(frame_testing::drag(Button::Left, from, Point{from.x + 100, from.y + 50}));
-    const ScreenRect moved{Start.x + 100, Start.y + 50, Start.width, Start.height};
-    EXPECT_TRUE(frame_testing::window_at(box, moved));
-
-    box.最大化按钮_Click();
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
-    box.恢复按钮_Click();
-    EXPECT_TRUE(frame_testing::window_at(box, moved));
+    ASSERT_NO_FATAL_FAILURE(frame_testing::expect_move_maximise_and_restore());
 }
 
 // A maximise and a restore by the window manager are laid out, and the buttons show the state.
@@ -161,12 +150,12 @@ TEST(WindowManager, ItsMaximiseAndRestoreAreLaidOut)
     GameBox& box = frame_testing::shown_box(Start);
     ASSERT_TRUE(shows_state(box, WindowStateValue::Normal));
     ask_window_manager_to_maximise(box.window(), true);
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(gui_testing::run_until([&] { return shows_state(box, WindowStateValue::Maximized); }));
     EXPECT_TRUE(laid_out_for(box, Desktop));
 
     ask_window_manager_to_maximise(box.window(), false);
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(gui_testing::run_until([&] { return shows_state(box, WindowStateValue::Normal); }));
     EXPECT_TRUE(laid_out_for(box, Start));
 }
@@ -178,10 +167,10 @@ TEST(WindowManager, OwnMaximiseIsTheWindowManagers)
     EXPECT_FALSE(recorded_maximised(box.window()));
     box.最大化按钮_Click();
     EXPECT_TRUE(gui_testing::run_until([&] { return recorded_maximised(box.window()); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Desktop));
+    EXPECT_TRUE(test_support::window_at(box, Desktop));
     EXPECT_TRUE(laid_out_for(box, Desktop));
     box.恢复按钮_Click();
     EXPECT_TRUE(gui_testing::run_until([&] { return !recorded_maximised(box.window()); }));
-    EXPECT_TRUE(frame_testing::window_at(box, Start));
+    EXPECT_TRUE(test_support::window_at(box, Start));
     EXPECT_TRUE(laid_out_for(box, Start));
 }

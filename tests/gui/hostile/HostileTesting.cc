@@ -1,6 +1,7 @@
 #include "tests/gui/hostile/HostileTesting.h"
 
 #include "tests/gui/GuiTesting.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/widget.h>
@@ -9,17 +10,14 @@
 
 // X11 after the toolkit's C++ headers, whose names its macros would break.
 #include <gdk/gdkx.h>
-#include <X11/XKBlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 #include <algorithm>
-#include <map>
 
 namespace hostile_testing {
 
 namespace {
 
+using browser_testing::content_host;
 using browser_testing::content_server;
 
 Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
@@ -55,52 +53,6 @@ bool laid_out_at(Gtk::Window& window, Size size, forms::Control& control)
         return x_size_of(window) == size && window.get_allocated_width() == size.width &&
                window.get_allocated_height() == size.height && control.widget().get_mapped();
     });
-}
-
-// Gives the window the keyboard focus, which no window manager does here, and the strip's text
-// box the window's focus.
-bool focus_strip(GameBox& box)
-{
-    Gtk::Window& window = box.window();
-    XSetInputFocus(x_display(), x_window_of(window), RevertToParent, CurrentTime);
-    XFlush(x_display());
-    box.U_TxTURL.widget().grab_focus();
-    return gui_testing::run_until([&] { return window.has_toplevel_focus() && box.U_TxTURL.widget().has_focus(); });
-}
-
-KeySym keysym_of(char character)
-{
-    static const std::map<char, const char*> names = {
-        {'.', "period"}, {':', "colon"}, {'/', "slash"}, {'-', "minus"}, {'_', "underscore"}};
-    const auto named = names.find(character);
-    return XStringToKeysym(named != names.end() ? named->second : std::string(1, character).c_str());
-}
-
-// Presses and releases the key of each character, with Shift where the keyboard's first level
-// does not carry it.
-void type_text(const std::string& text)
-{
-    Display* display = x_display();
-    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
-    for (const char character : text) {
-        const KeySym keysym = keysym_of(character);
-        const KeyCode code = XKeysymToKeycode(display, keysym);
-        const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
-        if (shifted)
-            XTestFakeKeyEvent(display, shift, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-        if (shifted)
-            XTestFakeKeyEvent(display, shift, False, CurrentTime);
-    }
-    XFlush(display);
-}
-
-// The content server's host and port, as a player would type it.
-std::string content_host()
-{
-    const std::string base = content_server().base_url();
-    return base.substr(std::string("http://").size(), base.size() - std::string("http://").size() - 1);
 }
 
 }  // namespace
@@ -170,8 +122,8 @@ void HostileTest::enter_address(const std::string& host_and_path)
     const std::string url = "http://" + host_and_path;
     const std::size_t completed = game_log().times_quieted(url);
     window.U_TxTURL.Text("");
-    ASSERT_TRUE(focus_strip(window));
-    type_text(host_and_path);
+    ASSERT_TRUE(focus_address_strip());
+    synthetic_input::type_text(host_and_path);
     ASSERT_TRUE(gui_testing::run_until([&] { return window.U_TxTURL.Text() == host_and_path; }))
         << "the strip holds \"" << window.U_TxTURL.Text() << "\"";
     click(window.进入平台);

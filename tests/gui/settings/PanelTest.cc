@@ -2,6 +2,7 @@
 
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/settings/ListInspection.h"
+#include "tests/support/ShownWindow.h"
 
 #include <gtkmm/treeview.h>
 #include <gtkmm/window.h>
@@ -32,8 +33,7 @@ void PanelTest::SetUpTestSuite()
     GameBox& window = box();
     if (window.Loaded())
         return;
-    window.Show();
-    ASSERT_TRUE(gui_testing::run_until([&] { return window.window().get_mapped(); }));
+    ASSERT_TRUE(test_support::show_window());
     StartState& state = recorded_start_state();
     state.tasks = tasks();
     state.home_bosses = rows_of(window.LVSJBOSS);

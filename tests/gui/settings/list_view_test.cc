@@ -7,7 +7,7 @@
 #include "platform/listview/ListView.h"
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/settings/ListInspection.h"
-#include "tests/gui/settings/ScreenInput.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/entry.h>
@@ -171,21 +171,22 @@ TEST_F(ListViewControl, TextsAreEditedInPlaceOnlyWithAutomaticLabelEditing)
     list.ListItems().Add("a");
     list.ListItems().Add("b");
     show();
-    ASSERT_TRUE(screen_input::focus_window(window.window()));
+    synthetic_input::focus(window.window());
+    ASSERT_TRUE(gui_testing::run_until([&] { return window.window().has_toplevel_focus(); }));
     list.ListItems().Item(1).Selected(true);
     list.SetFocus();
     const auto [x, y] = text_on_screen(list, 1);
-    screen_input::click_at(x, y);
+    synthetic_input::click_at({x, y});
     EXPECT_TRUE(gui_testing::run_until([&] { return editing(); }));
-    screen_input::press_key(XK_Escape);
+    synthetic_input::press_key(XK_Escape);
     ASSERT_TRUE(gui_testing::run_until([&] { return !editing(); }));
 
     list.LabelEdit(listview::LabelEditMode::Manual);
     list.ListItems().Item(2).Selected(true);
     list.SetFocus();
     const auto [manual_x, manual_y] = text_on_screen(list, 2);
-    screen_input::click_at(manual_x, manual_y);
-    screen_input::press_key(XK_space);
+    synthetic_input::click_at({manual_x, manual_y});
+    synthetic_input::press_key(XK_space);
     ASSERT_TRUE(gui_testing::run_until([&] { return list.ListItems().Item(2).Checked(); }));
     EXPECT_FALSE(editing());
     EXPECT_EQ(list.ListItems().Item(2).Text(), "b");

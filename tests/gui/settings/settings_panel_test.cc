@@ -3,7 +3,8 @@
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/settings/ListInspection.h"
 #include "tests/gui/settings/PanelTest.h"
-#include "tests/gui/settings/ScreenInput.h"
+#include "tests/support/ScreenPixel.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/pixbuf.h>
 #include <gdkmm/window.h>
@@ -62,7 +63,7 @@ bool screen_shows_panel_picture(GameBox& window)
     window.设置窗口.widget().get_window()->get_origin(panel_x, panel_y);
     for (const auto& [x, y] : BarePanelPoints) {
         const guint8* expected = picture->get_pixels() + y * picture->get_rowstride() + x * picture->get_n_channels();
-        const forms::Color shown = screen_input::screen_pixel(panel_x + x, panel_y + y);
+        const forms::Color shown = test_support::screen_pixel(panel_x + x, panel_y + y);
         if (std::abs(shown.r - expected[0]) > 2 || std::abs(shown.g - expected[1]) > 2 ||
             std::abs(shown.b - expected[2]) > 2)
             return false;
@@ -200,7 +201,7 @@ TEST_F(SettingsPanel, SettingsButtonShowsThePanelInFrontAtItsPlaceThenHidesIt)
     window.设置窗口.Move(0, 0);
     window.内容框.ZOrder();
     auto [button_x, button_y] = middle_on_screen(window.Command5.widget());
-    screen_input::click_at(button_x, button_y);
+    synthetic_input::click_at({button_x, button_y});
     ASSERT_TRUE(gui_testing::run_until([&] { return window.设置窗口.Visible(); }));
     EXPECT_EQ(window.设置窗口.Left(), 3500);
     EXPECT_EQ(window.设置窗口.Top(), 3000);
@@ -209,7 +210,7 @@ TEST_F(SettingsPanel, SettingsButtonShowsThePanelInFrontAtItsPlaceThenHidesIt)
         [&] { return gui_testing::allocation_of(window.设置窗口.widget()) == gui_testing::Box{233, 200, 780, 450}; }));
     EXPECT_TRUE(gui_testing::run_until([&] { return screen_shows_panel_picture(window); }));
 
-    screen_input::click_at(button_x, button_y);
+    synthetic_input::click_at({button_x, button_y});
     EXPECT_TRUE(gui_testing::run_until([&] { return !window.设置窗口.Visible(); }));
 }
 
@@ -234,7 +235,7 @@ TEST_F(SettingsPanel, CloseThenSettingsButtonShowsThePanelUnchanged)
         check_values.push_back(check_box->Value());
 
     const auto [close_x, close_y] = middle_on_screen(window.close.widget());
-    screen_input::click_at(close_x, close_y);
+    synthetic_input::click_at({close_x, close_y});
     ASSERT_TRUE(gui_testing::run_until([&] { return !window.设置窗口.Visible(); }));
     window.Command5_Click();
 
@@ -257,7 +258,7 @@ TEST_F(SettingsPanel, StartButtonTogglesItsCaptionOnly)
 {
     GameBox& window = box();
     const auto [button_x, button_y] = middle_on_screen(window.Command6.widget());
-    screen_input::click_at(button_x, button_y);
+    synthetic_input::click_at({button_x, button_y});
     ASSERT_TRUE(gui_testing::run_until([&] { return window.Command6.Caption() == "停止挂机"; }));
     EXPECT_FALSE(window.设置窗口.Visible());
     window.Command6_Click();

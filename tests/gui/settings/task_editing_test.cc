@@ -3,10 +3,12 @@
 #include "tests/gui/GuiTesting.h"
 #include "tests/gui/settings/ListInspection.h"
 #include "tests/gui/settings/PanelTest.h"
-#include "tests/gui/settings/ScreenInput.h"
+#include "tests/support/ScreenPixel.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <gdkmm/window.h>
 #include <gtkmm/treeview.h>
+#include <gtkmm/window.h>
 
 #include <X11/keysym.h>
 
@@ -77,8 +79,8 @@ TEST_F(TaskEditing, MoveUpExchangesTheSelectedTaskWithTheOneAbove)
     const auto selected = cell_end_on_screen(window.LVRenWu, 2, 1);
     const auto other = cell_end_on_screen(window.LVRenWu, 4, 1);
     EXPECT_TRUE(gui_testing::run_until([&] {
-        return screen_input::screen_pixel(selected.first, selected.second) !=
-               screen_input::screen_pixel(other.first, other.second);
+        return test_support::screen_pixel(selected.first, selected.second) !=
+               test_support::screen_pixel(other.first, other.second);
     }));
 }
 
@@ -202,7 +204,7 @@ TEST_F(TaskEditing, PictureButtonsClickedWithTheMouse)
     const auto click_button = [](forms::PictureBox& button) {
         int x = 0, y = 0;
         button.widget().get_window()->get_origin(x, y);
-        screen_input::click_at(x + 10, y + 9);
+        synthetic_input::click_at({x + 10, y + 9});
     };
     click_button(window.全选);
     EXPECT_TRUE(gui_testing::run_until([&] { return tasks() == with_check_marks(start_state().tasks, std::vector<bool>(10, true)); }));
@@ -223,23 +225,24 @@ TEST_F(TaskEditing, PlayerTogglesCheckBoxesWithMouseAndKeyboard)
     show_panel();
     auto& rows = window.LVRenWu.ListItems();
     const auto [first_x, first_y] = check_box_on_screen(window.LVRenWu, 1);
-    screen_input::click_at(first_x, first_y);
+    synthetic_input::click_at({first_x, first_y});
     ASSERT_TRUE(gui_testing::run_until([&] { return rows.Item(1).Checked(); }));
     EXPECT_EQ(rows.Item(1).SubItems(1), "……");
 
     const auto [fourth_x, fourth_y] = check_box_on_screen(window.LVRenWu, 4);
-    screen_input::click_at(fourth_x, fourth_y);
+    synthetic_input::click_at({fourth_x, fourth_y});
     ASSERT_TRUE(gui_testing::run_until([&] { return !rows.Item(4).Checked(); }));
     EXPECT_EQ(rows.Item(4).SubItems(1), "等待");
     EXPECT_TRUE(rows.Item(1).Checked());
 
-    ASSERT_TRUE(screen_input::focus_window(window.window()));
+    synthetic_input::focus(window.window());
+    ASSERT_TRUE(gui_testing::run_until([&] { return window.window().has_toplevel_focus(); }));
     rows.Item(2).Selected(true);
     window.LVRenWu.SetFocus();
-    screen_input::press_key(XK_space);
+    synthetic_input::press_key(XK_space);
     ASSERT_TRUE(gui_testing::run_until([&] { return rows.Item(2).Checked(); }));
     EXPECT_EQ(rows.Item(2).SubItems(1), "……");
-    screen_input::press_key(XK_space);
+    synthetic_input::press_key(XK_space);
     ASSERT_TRUE(gui_testing::run_until([&] { return !rows.Item(2).Checked(); }));
     EXPECT_EQ(tasks().size(), 10u);
 }

@@ -2,6 +2,7 @@
 #include "platform/forms/Toolkit.h"
 #include "platform/forms/Form.h"
 #include "platform/webbrowser/WebBrowser.h"
+#include "tests/gui/webbrowser/BrowserHost.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/PageWindows.h"
 #include "tests/support/RecordingDesktop.h"
@@ -31,31 +32,11 @@ using namespace std::chrono_literals;
 
 using test_support::launched_addresses;
 
-gboolean on_tick(gpointer) { return G_SOURCE_CONTINUE; }
-
-// Runs the GUI thread's events until the condition holds or the deadline passes. A short timer
-// keeps the loop turning, so conditions on other processes (a file) are seen too.
-bool run_until(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 10s)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    const guint tick = g_timeout_add(10, &on_tick, nullptr);
-    bool held = condition();
-    while (!held && std::chrono::steady_clock::now() < end) {
-        g_main_context_iteration(nullptr, TRUE);
-        held = condition();
-    }
-    g_source_remove(tick);
-    return held;
-}
+using webbrowser_testing::run_until;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A window holding one browser control that fills it.
-class BrowserHost : public forms::Form {
-public:
-    BrowserHost() : forms::Form(9000, 6000) { Show(); }
-    web::WebBrowser browser{*this, "WebBrowser1", {0, 0, 9000, 6000}, 0};
-};
+using webbrowser_testing::BrowserHost;
 
 // The control's events in the order they came.
 struct EventLog {

@@ -3,6 +3,7 @@
 // of this test program of its own, started with the data homes of the test.
 #include "platform/forms/Form.h"
 #include "platform/webbrowser/WebBrowser.h"
+#include "tests/gui/webbrowser/BrowserHost.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <glib.h>
@@ -22,26 +23,8 @@ namespace {
 
 constexpr const char* ChildPage = "VARNOK_TEST_CHILD_PAGE";
 
-gboolean on_tick(gpointer) { return G_SOURCE_CONTINUE; }
-
-bool run_until(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const guint tick = g_timeout_add(10, &on_tick, nullptr);
-    bool held = condition();
-    while (!held && std::chrono::steady_clock::now() < end) {
-        g_main_context_iteration(nullptr, TRUE);
-        held = condition();
-    }
-    g_source_remove(tick);
-    return held;
-}
-
-class BrowserHost : public forms::Form {
-public:
-    BrowserHost() : forms::Form(9000, 6000) { Show(); }
-    web::WebBrowser browser{*this, "WebBrowser1", {0, 0, 9000, 6000}, 0};
-};
+using webbrowser_testing::BrowserHost;
+using webbrowser_testing::run_until;
 
 void on_cookies(GObject* manager, GAsyncResult* result, gpointer done)
 {
