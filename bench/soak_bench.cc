@@ -13,12 +13,11 @@
 // Usage: soak_bench CLIENT DEMO_SERVER [MINUTES]; exits 1 when a goal is missed or the play went
 // wrong, 2 when it cannot start. It needs a display of its own: the play moves the pointer.
 #include "ProcessTree.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
@@ -275,13 +274,16 @@ public:
 
     void move(Point at)
     {
-        XTestFakeMotionEvent(m_display, -1, at.x, at.y, CurrentTime);
+        synthetic_input::move_pointer({at.x, at.y});
         settle();
     }
 
     void button(bool pressed)
     {
-        XTestFakeButtonEvent(m_display, 1, pressed, CurrentTime);
+        if (pressed)
+            synthetic_input::press(synthetic_input::Button::Left);
+        else
+            synthetic_input::release(synthetic_input::Button::Left);
         settle();
     }
 
@@ -294,24 +296,18 @@ public:
 
     void key(KeySym symbol, KeySym modifier = NoSymbol)
     {
-        const KeyCode code = XKeysymToKeycode(m_display, symbol);
-        const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
-        const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol;
-        const KeyCode held = modifier != NoSymbol ? XKeysymToKeycode(m_display, modifier) : shifted ? shift : 0;
-        if (held)
-            XTestFakeKeyEvent(m_display, held, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        if (held)
-            XTestFakeKeyEvent(m_display, held, False, CurrentTime);
+        if (modifier != NoSymbol)
+            synthetic_input::press_keys({modifier, symbol});
+        else
+            synthetic_input::press_key(symbol);
         settle();
     }
 
-    // Printable ASCII only: its characters are their own key symbols.
+    // Printable ASCII only.
     void type(const std::string& text)
     {
-        for (const char character : text)
-            key(static_cast<unsigned char>(character));
+        synthetic_input::type_text(text);
+        settle();
     }
 
     Color pixel(Point at) const
@@ -344,11 +340,8 @@ public:
 
 private:
     // Every event reaches the server before the next one, a little apart as a hand gives them.
-    void settle()
-    {
-        XSync(m_display, False);
-        std::this_thread::sleep_for(25ms);
-    }
+    // A player's pace: each action is seen through before the next.
+    void settle() { std::this_thread::sleep_for(25ms); }
 
     Display* m_display;
 };
