@@ -4,6 +4,7 @@
 #include "platform/http/WinHttpRequest.h"
 #include "startup/入口函数.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Timing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -20,15 +20,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A name that no hosts file holds, on a port nothing listens on: only resolution can hold it up.
 const std::string StalledUrl = "http://stalled-name.test:9/softmain/";
-
-long elapsed_ms(Clock::time_point start)
-{
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 // True when names are asked of loopback alone, as the runner sets it up: never of a real name server.
 bool names_go_to_loopback_alone()
@@ -79,7 +72,7 @@ TEST_F(NameResolution, IsGivenUpAfterItsOwnTimeOut)
     http::WinHttpRequest request;
     request.setTimeouts(300, 3000, 3000, 3000);
     request.Open("GET", StalledUrl, true);
-    const auto start = Clock::now();
+    const test_support::Stopwatch stopwatch;
     try {
         request.send();
         request.waitForResponse(10);
@@ -88,8 +81,8 @@ TEST_F(NameResolution, IsGivenUpAfterItsOwnTimeOut)
         EXPECT_NE(std::string(error.what()).find("name resolution took over 300 ms"), std::string::npos)
             << error.what();
     }
-    EXPECT_GE(elapsed_ms(start), 290);
-    EXPECT_LT(elapsed_ms(start), 1500);
+    EXPECT_GE(stopwatch.elapsed_ms(), 290);
+    EXPECT_LT(stopwatch.elapsed_ms(), 1500);
 }
 
 TEST_F(NameResolution, ThePrimaryIsGivenUpAfterFiveSecondsAndTheFallbackAnswers)
@@ -97,9 +90,9 @@ TEST_F(NameResolution, ThePrimaryIsGivenUpAfterFiveSecondsAndTheFallbackAnswers)
     test_support::LoopbackServer fallback;
     fallback.serve("/softmain/net.asp", 200, "text/plain", "ok");
     const std::string fallback_url = fallback.url("/softmain/");
-    const auto start = Clock::now();
+    const test_support::Stopwatch stopwatch;
     SelectServer(StalledUrl, fallback_url);
-    const long took = elapsed_ms(start);
+    const auto took = stopwatch.elapsed_ms();
     EXPECT_EQ(ServerUrl, fallback_url);
     EXPECT_GE(took, 4900);
     EXPECT_LT(took, 6500);
