@@ -103,13 +103,13 @@ std::string rollup_of(pid_t pid) { return read_text("/proc/" + std::to_string(pi
 
 double pss_kib(pid_t pid) { return std::max(0.0, rollup_kib(rollup_of(pid), "Pss")); }
 
-double own_memory_kib(pid_t pid)
+OwnMemory own_memory(pid_t pid)
 {
     const std::string rollup = rollup_of(pid);
     const double anonymous = rollup_kib(rollup, "Pss_Anon");
     if (anonymous < 0)
-        return std::max(0.0, rollup_kib(rollup, "Pss"));
-    return anonymous + std::max(0.0, rollup_kib(rollup, "Pss_Shmem")) + std::max(0.0, rollup_kib(rollup, "SwapPss"));
+        return {std::max(0.0, rollup_kib(rollup, "Pss")), 0};
+    return {anonymous, std::max(0.0, rollup_kib(rollup, "Pss_Shmem")) + std::max(0.0, rollup_kib(rollup, "SwapPss"))};
 }
 
 }  // namespace bench

@@ -23,7 +23,21 @@ std::vector<pid_t> process_tree(pid_t root);
 double pss_kib(pid_t pid);
 // The process's share of the memory it holds for itself, in KiB: its anonymous and shared-memory
 // pages and its swap, without the pages of mapped files (libraries), whose share moves with what
-// else on the machine maps the same files. The whole PSS where the system does not tell them apart.
-double own_memory_kib(pid_t pid);
+// else on the machine maps the same files. The whole PSS, counted as anonymous, where the system
+// does not tell them apart.
+struct OwnMemory {
+    double anonymous_kib = 0;
+    // Shared memory (such as images shared with the X server or another process) and swap.
+    double shared_kib = 0;
+
+    double total_kib() const { return anonymous_kib + shared_kib; }
+    OwnMemory& operator+=(const OwnMemory& other)
+    {
+        anonymous_kib += other.anonymous_kib;
+        shared_kib += other.shared_kib;
+        return *this;
+    }
+};
+OwnMemory own_memory(pid_t pid);
 
 }  // namespace bench

@@ -4,11 +4,13 @@
 // moved with its 上移 and 下移 buttons, pages opened through the address strip, links and a
 // page's window.open, the game itself clicked and keyed; an action every few seconds. Each round
 // of actions ends with an idle stretch on the battle report, a page at rest: the CPU time of the
-// whole process tree over 10 s without input, then its own memory (PSS less mapped files), open
-// file descriptors and threads, and the client's X windows. The figures of the last round are compared with those of
-// the first round that ends after the baseline time (5 minutes into a long run, a quarter of a
-// short one). Every action is checked from outside: the server's log, the window's geometry,
-// the states of its X windows, pixels on the screen, the pointer's shape.
+// whole process tree over 10 s without input, then its own memory (PSS less mapped files) by the
+// process that holds it, open file descriptors and threads, and the client's X windows. The
+// figures of the last round are compared with those of the first round that ends after the
+// baseline time (5 minutes into a long run, a quarter of a short one); a long run's memory, which
+// rises and falls with the engine's garbage collection, on the highest figures of a stretch of
+// rounds at either end. Every action is checked from outside: the server's log, the window's
+// geometry, the states of its X windows, pixels on the screen, the pointer's shape.
 //
 // Usage: soak_bench CLIENT DEMO_SERVER [MINUTES]; exits 1 when a goal is missed or the play went
 // wrong, 2 when it cannot start. It needs a display of its own: the play moves the pointer.
@@ -48,7 +50,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using bench::own_memory_kib;
+using bench::own_memory;
+using bench::OwnMemory;
 using bench::process_tree;
 using bench::read_text;
 using bench::spawn;
@@ -67,6 +70,13 @@ constexpr auto RestBeforeCounts = 7s;
 // only catches gross leaks, such as a page kept for every navigation. File descriptors and
 // threads may differ by the few that a connection or a worker pool holds at a given moment.
 constexpr double LongRunMemoryGoal = 1.10;
+// In a long run the web process's memory rises and falls by a fifth of the tree's as the engine
+// collects its garbage (its JavaScript heap, a cycle of some ten minutes here), so one round
+// against one measures where in that cycle each of the two fell. A long run's memory goal is
+// taken on the highest figures instead: those of the rounds within this stretch from the
+// reference on, against those of the last rounds within a stretch as long (half the play after
+// the reference, where that is shorter).
+constexpr auto PeakStretch = 12min;
 constexpr double ShortRunMemoryGoal = 1.35;
 constexpr double HandlesGoal = 1.03;
 constexpr double ThreadsGoal = 1.05;
@@ -793,7 +803,23 @@ struct Sample {
     int x_windows = 0;
     // The engine's web content processes of the tree at the time.
     std::set<pid_t> web_processes;
+    // The memory of the tree by the part that holds it: where growth comes from.
+    std::map<std::string, OwnMemory> memory_by_part;
 };
+
+// The part of the tree a process is: the client, the engine's web or network processes, or the
+// sandbox's helpers.
+std::string part_of(pid_t pid, pid_t client)
+{
+    if (pid == client)
+        return "client";
+    const std::string name = read_text("/proc/" + std::to_string(pid) + "/comm");
+    if (name == "WebKitWebProces\n")
+        return "web processes";
+    if (name == "WebKitNetworkPr\n")
+        return "network process";
+    return "helpers";
+}
 
 // The tree's CPU share over an idle stretch, then its memory and handles.
 Sample idle_stretch(pid_t client, const ClientWindow& window, Clock::time_point start)
@@ -812,7 +838,9 @@ Sample idle_stretch(pid_t client, const ClientWindow& window, Clock::time_point 
     std::this_thread::sleep_for(RestBeforeCounts);
     double kib = 0;
     for (pid_t pid : process_tree(client)) {
-        kib += own_memory_kib(pid);
+        const OwnMemory memory = own_memory(pid);
+        kib += memory.total_kib();
+        sample.memory_by_part[part_of(pid, client)] += memory;
         sample.fds += entry_count("/proc/" + std::to_string(pid) + "/fd");
         sample.threads += entry_count("/proc/" + std::to_string(pid) + "/task");
     }
@@ -838,8 +866,33 @@ std::string text(const char* format, double value)
     return buffer;
 }
 
-// Prints the table; true when every figure meets its goal.
-bool report(const Sample& reference, const Sample& end, const std::vector<Sample>& samples, double memory_goal)
+struct Peaks {
+    double reference_mib = 0;
+    double end_mib = 0;
+    double minutes = 0;
+};
+
+// The highest memory of the rounds within the stretch from the reference on, and of the last
+// rounds within a stretch as long.
+Peaks memory_peaks(const Sample& reference, const std::vector<Sample>& samples, Clock::duration run_length)
+{
+    const double play_after = std::chrono::duration<double>(run_length).count() - reference.seconds;
+    const double stretch = std::min(std::chrono::duration<double>(PeakStretch).count(), play_after / 2);
+    const double end = samples.back().seconds;
+    Peaks peaks{0, 0, stretch / 60};
+    for (const Sample& sample : samples) {
+        if (sample.seconds >= reference.seconds && sample.seconds < reference.seconds + stretch)
+            peaks.reference_mib = std::max(peaks.reference_mib, sample.memory_mib);
+        if (sample.seconds > end - stretch && sample.seconds >= reference.seconds)
+            peaks.end_mib = std::max(peaks.end_mib, sample.memory_mib);
+    }
+    return peaks;
+}
+
+// Prints the table; true when every figure meets its goal. With peaks, the memory goal is taken on
+// them.
+bool report(const Sample& reference, const Sample& end, const std::vector<Sample>& samples, double memory_goal,
+            const std::optional<Peaks>& peaks)
 {
     double cpu_sum = 0, cpu_worst = 0;
     for (const Sample& sample : samples) {
@@ -848,9 +901,14 @@ bool report(const Sample& reference, const Sample& end, const std::vector<Sample
     }
     const double cpu_mean = cpu_sum / samples.size();
     const std::string at = text("at %.0f s", reference.seconds);
+    const Goal memory =
+        peaks ? Goal{"memory of the process tree (PSS less mapped files), highest of the rounds of the stretch",
+                     text("%.1f MiB", peaks->reference_mib), text("%.1f MiB", peaks->end_mib),
+                     peaks->end_mib / peaks->reference_mib, memory_goal}
+              : Goal{"memory of the process tree (PSS less mapped files)", text("%.1f MiB", reference.memory_mib),
+                     text("%.1f MiB", end.memory_mib), end.memory_mib / reference.memory_mib, memory_goal};
     const Goal goals[] = {
-        {"memory of the process tree (PSS less mapped files)", text("%.1f MiB", reference.memory_mib), text("%.1f MiB", end.memory_mib),
-         end.memory_mib / reference.memory_mib, memory_goal},
+        memory,
         {"open file descriptors of the tree", text("%.0f", reference.fds), text("%.0f", end.fds),
          double(end.fds) / reference.fds, HandlesGoal},
         {"threads of the tree", text("%.0f", reference.threads), text("%.0f", end.threads),
@@ -870,14 +928,41 @@ bool report(const Sample& reference, const Sample& end, const std::vector<Sample
     }
     std::printf("idle CPU over %zu stretches of %lld s: worst %.2f %% of one core\n", samples.size(),
                 static_cast<long long>(IdleStretch.count()), cpu_worst);
+    if (peaks)
+        std::printf("memory: highest of the rounds of the first and the last %.1f min after the reference; the "
+                    "reference round alone against the last: %.1f -> %.1f MiB, %.2f\n",
+                    peaks->minutes, reference.memory_mib, end.memory_mib, end.memory_mib / reference.memory_mib);
     return met;
+}
+
+// One line of MiB per part: anonymous + shared memory.
+void print_parts(const Sample& sample)
+{
+    std::printf("         ");
+    for (const auto& [part, memory] : sample.memory_by_part)
+        std::printf("  %s %.1f + %.1f", part.c_str(), memory.anonymous_kib / 1024, memory.shared_kib / 1024);
+    std::printf("\n");
 }
 
 void print_sample(const Sample& sample, const char* note)
 {
     std::printf("%6.0f s  memory %7.1f MiB  fds %4d  threads %4d  X windows %3d  idle CPU %5.2f %%%s\n", sample.seconds,
                 sample.memory_mib, sample.fds, sample.threads, sample.x_windows, sample.idle_cpu_percent, note);
+    print_parts(sample);
     std::fflush(stdout);
+}
+
+// Where the memory grew between the reference and the end, part by part.
+void report_parts(const Sample& reference, const Sample& end)
+{
+    std::printf("\n| part of the tree (MiB, anonymous + shared) | reference | at end | ratio |\n|---|---|---|---|\n");
+    for (const auto& [part, memory] : end.memory_by_part) {
+        const auto before = reference.memory_by_part.find(part);
+        const OwnMemory then = before != reference.memory_by_part.end() ? before->second : OwnMemory{};
+        std::printf("| %s | %.1f + %.1f | %.1f + %.1f | %.2f |\n", part.c_str(), then.anonymous_kib / 1024,
+                    then.shared_kib / 1024, memory.anonymous_kib / 1024, memory.shared_kib / 1024,
+                    then.total_kib() > 0 ? memory.total_kib() / then.total_kib() : 0.0);
+    }
 }
 
 }  // namespace
@@ -986,7 +1071,10 @@ int main(int argc, char** argv)
     std::printf("| idle stretch on the battle report, then back to the game | %d | %d |\n", rests, rests_confirmed);
     watch.report();
     std::printf("web process started anew after the reference: %d times\n", engine_restarts);
-    const bool met = report(*reference, samples.back(), samples, long_run ? LongRunMemoryGoal : ShortRunMemoryGoal);
+    const bool met = long_run ? report(*reference, samples.back(), samples, LongRunMemoryGoal,
+                                       memory_peaks(*reference, samples, run_length))
+                              : report(*reference, samples.back(), samples, ShortRunMemoryGoal, std::nullopt);
+    report_parts(*reference, samples.back());
     const bool played = confirmed == done && rests_confirmed == rests;
     if (!played)
         std::printf("the play went wrong: not every action took effect\n");
