@@ -112,4 +112,19 @@ double own_memory_kib(pid_t pid)
     return anonymous + std::max(0.0, rollup_kib(rollup, "Pss_Shmem")) + std::max(0.0, rollup_kib(rollup, "SwapPss"));
 }
 
+double anonymous_kib(pid_t pid) { return std::max(0.0, rollup_kib(rollup_of(pid), "Pss_Anon")); }
+
+double cpu_seconds(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double nanoseconds = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                nanoseconds += std::atof(read_text(tasks + "/" + entry->d_name + "/schedstat").c_str());
+        closedir(dir);
+    }
+    return nanoseconds / 1e9;
+}
+
 }  // namespace bench

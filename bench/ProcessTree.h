@@ -25,5 +25,10 @@ double pss_kib(pid_t pid);
 // pages and its swap, without the pages of mapped files (libraries), whose share moves with what
 // else on the machine maps the same files. The whole PSS where the system does not tell them apart.
 double own_memory_kib(pid_t pid);
+// The anonymous pages' share alone (the heaps and stacks), in KiB; 0 where the system does not say.
+double anonymous_kib(pid_t pid);
+// The CPU time every live thread of the process has run so far, in seconds, to the nanosecond the
+// scheduler counts (the clock ticks of /proc/PID/stat are too coarse for a program at rest).
+double cpu_seconds(pid_t pid);
 
 }  // namespace bench
