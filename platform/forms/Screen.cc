@@ -13,6 +13,7 @@
 #include <gdk/gdkx.h>
 
 #include <map>
+#include <utility>
 
 namespace forms::Screen {
 
@@ -26,6 +27,8 @@ struct PointerWatch {
 };
 
 PointerWatch g_watch;
+// What runs at the next event, once.
+std::function<void()> g_at_next_event;
 
 // A crossing into a window of the program puts the pointer over it; a crossing out of one, other
 // than into a window inside it, takes it away.
@@ -46,6 +49,8 @@ GdkFilterReturn watch_event(GdkXEvent* native, GdkEvent*, gpointer)
     if (event->type == GenericEvent && event->xcookie.data &&
         (event->xcookie.evtype == XI_Enter || event->xcookie.evtype == XI_Leave))
         note_crossing(event->xcookie.evtype == XI_Enter, static_cast<XIEnterEvent*>(event->xcookie.data)->detail);
+    if (g_at_next_event)
+        std::exchange(g_at_next_event, nullptr)();
     return GDK_FILTER_CONTINUE;
 }
 
@@ -198,6 +203,8 @@ bool PointerAtRest()
     seen = g_watch.events;
     return at_rest;
 }
+
+void AtNextEvent(std::function<void()> action) { g_at_next_event = std::move(action); }
 
 // Setting the value it already has changes nothing: the poll sets it ten times a second.
 void MousePointer(MousePointerValue value)
