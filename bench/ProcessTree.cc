@@ -116,15 +116,10 @@ double anonymous_kib(pid_t pid) { return std::max(0.0, rollup_kib(rollup_of(pid)
 
 double cpu_seconds(pid_t pid)
 {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double nanoseconds = 0;
-    if (DIR* dir = opendir(tasks.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                nanoseconds += std::atof(read_text(tasks + "/" + entry->d_name + "/schedstat").c_str());
-        closedir(dir);
-    }
-    return nanoseconds / 1e9;
+    const auto fields = stat_fields(pid);
+    if (fields.size() <= 12)
+        return 0;
+    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace bench

@@ -27,8 +27,8 @@ double pss_kib(pid_t pid);
 double own_memory_kib(pid_t pid);
 // The anonymous pages' share alone (the heaps and stacks), in KiB; 0 where the system does not say.
 double anonymous_kib(pid_t pid);
-// The CPU time every live thread of the process has run so far, in seconds, to the nanosecond the
-// scheduler counts (the clock ticks of /proc/PID/stat are too coarse for a program at rest).
+// The CPU time the process has spent so far, in seconds, its threads that have ended included
+// (the engine starts and ends helper threads at rest): to the clock tick, 10 ms.
 double cpu_seconds(pid_t pid);
 
 }  // namespace bench

@@ -35,7 +35,8 @@ namespace {
 using bench::spawn;
 using bench::stop;
 
-constexpr auto IdleStretch = 20s;
+// Long enough that the clock ticks the CPU time is counted in (10 ms) stay small against it.
+constexpr auto IdleStretch = 30s;
 const std::string LoadBeacon = "loaded.asp";
 const std::string QuietPage = "/softmain/wd/quiet.asp";
 const std::string QuietAddress = "127.0.0.1:8471" + QuietPage;
@@ -307,7 +308,11 @@ int main(int argc, char** argv)
                 reference.size(), sysconf(_SC_NPROCESSORS_ONLN), CPU_COUNT(&usable));
     const auto report = [&](const char* figure, const char* unit, auto value) {
         const double ours = median_of(client, value), theirs = median_of(reference, value);
-        std::printf("%-58s %8.2f %-3s reference %8.2f %-3s ratio %.2f\n", figure, ours, unit, theirs, unit, ours / theirs);
+        std::printf("%-58s %8.2f %-3s reference %8.2f %-3s ", figure, ours, unit, theirs, unit);
+        if (theirs > 0)
+            std::printf("ratio %.2f\n", ours / theirs);
+        else
+            std::printf("(none in the reference)\n");
     };
     report("start to window mapped (client less 2000 ms)", "ms", [](const Run& run) { return run.mapped_ms; });
     report("start to page load event (client less 2000 ms)", "ms", [](const Run& run) { return run.loaded_ms; });
@@ -319,7 +324,7 @@ int main(int argc, char** argv)
     }
     const double rest = median(client_rest), reference_at_rest = median(reference_rest);
     std::printf("%-58s %8.2f %-3s reference %8.2f %-3s difference %+.2f points (%zu and %zu runs)\n",
-                "CPU at rest on a quiet page, 20 s (% of one core)", rest, "%", reference_at_rest, "%",
+                "CPU at rest on a quiet page, 30 s (% of one core)", rest, "%", reference_at_rest, "%",
                 rest - reference_at_rest, client_rest.size(), reference_rest.size());
     return 0;
 }
