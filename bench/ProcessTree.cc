@@ -112,4 +112,26 @@ OwnMemory own_memory(pid_t pid)
     return {anonymous, std::max(0.0, rollup_kib(rollup, "Pss_Shmem")) + std::max(0.0, rollup_kib(rollup, "SwapPss"))};
 }
 
+double cpu_seconds(pid_t pid)
+{
+    const auto fields = stat_fields(pid);
+    if (fields.size() <= 12)
+        return 0;
+    return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+const std::vector<std::string> TreeParts{"client", "web processes", "network process", "helpers"};
+
+const std::string& part_of(pid_t pid, pid_t root)
+{
+    if (pid == root)
+        return TreeParts[0];
+    const std::string name = read_text("/proc/" + std::to_string(pid) + "/comm");
+    if (name.starts_with("WebKitWebProc"))
+        return TreeParts[1];
+    if (name.starts_with("WebKitNetwork"))
+        return TreeParts[2];
+    return TreeParts[3];
+}
+
 }  // namespace bench

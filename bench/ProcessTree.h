@@ -39,5 +39,15 @@ struct OwnMemory {
     }
 };
 OwnMemory own_memory(pid_t pid);
+// The CPU time the process has spent so far, in seconds, its threads that have ended included
+// (the engine starts and ends helper threads at rest): to the clock tick, 10 ms.
+double cpu_seconds(pid_t pid);
+
+// The parts of a client's process tree, in the order reports list them: the client at its root
+// (the engine's UI side included), the engine's web and network processes, and the rest (the
+// sandbox's helpers).
+extern const std::vector<std::string> TreeParts;
+// The part of the tree rooted at root that the process is.
+const std::string& part_of(pid_t pid, pid_t root);
 
 }  // namespace bench

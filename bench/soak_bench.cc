@@ -51,6 +51,7 @@ using namespace std::chrono_literals;
 namespace {
 
 using bench::own_memory;
+using bench::part_of;
 using bench::OwnMemory;
 using bench::process_tree;
 using bench::read_text;
@@ -806,20 +807,6 @@ struct Sample {
     // The memory of the tree by the part that holds it: where growth comes from.
     std::map<std::string, OwnMemory> memory_by_part;
 };
-
-// The part of the tree a process is: the client, the engine's web or network processes, or the
-// sandbox's helpers.
-std::string part_of(pid_t pid, pid_t client)
-{
-    if (pid == client)
-        return "client";
-    const std::string name = read_text("/proc/" + std::to_string(pid) + "/comm");
-    if (name == "WebKitWebProces\n")
-        return "web processes";
-    if (name == "WebKitNetworkPr\n")
-        return "network process";
-    return "helpers";
-}
 
 // The tree's CPU share over an idle stretch, then its memory and handles.
 Sample idle_stretch(pid_t client, const ClientWindow& window, Clock::time_point start)

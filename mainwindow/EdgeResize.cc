@@ -37,8 +37,13 @@ win32::WPARAM hit_test_of(std::string_view edge)
 void GameBox::Timer1_Timer()
 {
     // At rest nothing the poll looks at can have changed, and it costs the X server no round trip.
-    if (Screen::PointerAtRest())
+    // Nothing can change before the next event reaches the program either, so the poll sleeps
+    // until one comes instead of waking the program ten times a second to find the same.
+    if (Screen::PointerAtRest()) {
+        Timer1.Enabled(false);
+        Screen::AtNextEvent([this] { Timer1.Enabled(true); });
         return;
+    }
     win32::RECT rect;
     win32::GetWindowRect(hWnd(), &rect);
     win32::POINT cursor;

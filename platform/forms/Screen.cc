@@ -14,6 +14,7 @@
 #include <gdk/gdkx.h>
 
 #include <map>
+#include <utility>
 
 namespace forms::Screen {
 
@@ -27,6 +28,8 @@ struct PointerWatch {
 };
 
 PointerWatch g_watch;
+// What runs at the next event, once.
+std::function<void()> g_at_next_event;
 
 // A crossing into a window of the program puts the pointer over it; a crossing out of one, other
 // than into a window inside it, takes it away.
@@ -47,6 +50,8 @@ GdkFilterReturn watch_event(GdkXEvent* native, GdkEvent*, gpointer)
     if (event->type == GenericEvent && event->xcookie.data &&
         (event->xcookie.evtype == XI_Enter || event->xcookie.evtype == XI_Leave))
         note_crossing(event->xcookie.evtype == XI_Enter, static_cast<XIEnterEvent*>(event->xcookie.data)->detail);
+    if (g_at_next_event)
+        std::exchange(g_at_next_event, nullptr)();
     return GDK_FILTER_CONTINUE;
 }
 
@@ -172,6 +177,8 @@ bool PointerAtRest()
     seen = g_watch.events;
     return at_rest;
 }
+
+void AtNextEvent(std::function<void()> action) { g_at_next_event = std::move(action); }
 
 // Setting the value it already has changes nothing: the poll sets it ten times a second.
 void MousePointer(MousePointerValue value)

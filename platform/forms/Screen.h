@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace forms {
 
@@ -26,6 +27,9 @@ void MousePointer(MousePointerValue value);
 // the program since the last call: over its own windows every move of the pointer, and every
 // move of a window, comes to the program as an event, so neither can have moved.
 bool PointerAtRest();
+// Calls the action once, at the next event that reaches the program: until one comes,
+// PointerAtRest stays true. A later call takes the place of an action still waiting.
+void AtNextEvent(std::function<void()> action);
 }  // namespace Screen
 
 }  // namespace forms

@@ -10,6 +10,13 @@ Timer::Timer(int interval_ms, bool enabled) : m_interval(interval_ms)
         m_source = g_timeout_add(static_cast<guint>(interval_ms), &Timer::on_tick, this);
 }
 
+void Timer::Enabled(bool value)
+{
+    if (m_source != 0)
+        g_source_remove(m_source);
+    m_source = value ? g_timeout_add(static_cast<guint>(m_interval), &Timer::on_tick, this) : 0;
+}
+
 Timer::~Timer()
 {
     if (m_source != 0)

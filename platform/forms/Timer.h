@@ -13,6 +13,8 @@ public:
 
     int Interval() const { return m_interval; }
     bool Enabled() const { return m_source != 0; }
+    // Starts or stops the timer; started, the next Timer comes a whole Interval later.
+    void Enabled(bool value);
 
     std::function<void()> TimerEvent;
 

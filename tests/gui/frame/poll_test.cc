@@ -3,6 +3,7 @@
 #include "mainwindow/GameBox.h"
 #include "platform/forms/Screen.h"
 #include "platform/win32/Window.h"
+#include "tests/gui/GuiTesting.h"
 #include "tests/gui/frame/FrameTesting.h"
 #include "tests/support/ShownWindow.h"
 
@@ -123,4 +124,18 @@ TEST(CursorPoll, WindowMovedUnderAPointerAtRest)
         EXPECT_EQ(box.ResizeEdge, step.edge) << step.name;
         EXPECT_EQ(forms::Screen::MousePointer(), step.pointer) << step.name;
     }
+}
+
+// With the pointer at rest over the window the poll sleeps instead of ticking to find nothing
+// new, and the next move of the pointer wakes it.
+TEST(CursorPoll, SleepsAtRestAndWakesAtTheNextMove)
+{
+    GameBox& box = frame_testing::shown_box(ScreenRect{400, 300, 600, 400});
+    frame_testing::move_pointer({700, 500});
+    ASSERT_TRUE(gui_testing::run_until([&] { return !box.Timer1.Enabled(); }));
+    frame_testing::move_pointer({404, 500});
+    ASSERT_TRUE(gui_testing::run_until([&] { return box.Timer1.Enabled(); }));
+    ASSERT_TRUE(frame_testing::wait_for_poll());
+    EXPECT_EQ(box.ResizeEdge, "Left");
+    EXPECT_EQ(forms::Screen::MousePointer(), MousePointerValue::SizeWE);
 }
