@@ -131,9 +131,9 @@ TEST(CursorPoll, WindowMovedUnderAPointerAtRest)
 TEST(CursorPoll, SleepsAtRestAndWakesAtTheNextMove)
 {
     GameBox& box = frame_testing::shown_box(ScreenRect{400, 300, 600, 400});
-    frame_testing::move_pointer({700, 500});
+    synthetic_input::move_pointer({700, 500});
     ASSERT_TRUE(gui_testing::run_until([&] { return !box.Timer1.Enabled(); }));
-    frame_testing::move_pointer({404, 500});
+    synthetic_input::move_pointer({404, 500});
     ASSERT_TRUE(gui_testing::run_until([&] { return box.Timer1.Enabled(); }));
     ASSERT_TRUE(frame_testing::wait_for_poll());
     EXPECT_EQ(box.ResizeEdge, "Left");
