@@ -6,10 +6,10 @@
 // pointer over the page: the client is sent there through its address strip, the reference opens
 // it in a start of its own.
 #include "ProcessTree.h"
+#include "tests/support/SyntheticInput.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -132,44 +132,26 @@ bool wait_for_line(const std::string& log, std::size_t skip, const std::string& 
     return true;
 }
 
-void press(Display* display, KeySym symbol, bool pressed)
-{
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), pressed, CurrentTime);
-}
-
-void click(Display* display, Window window, int x, int y)
+synthetic_input::Point on_screen(Display* display, Window window, int x, int y)
 {
     int screen_x = 0, screen_y = 0;
     Window child = None;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &screen_x, &screen_y, &child);
-    XTestFakeMotionEvent(display, -1, screen_x, screen_y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    return {screen_x, screen_y};
+}
+
+void click(Display* display, Window window, int x, int y)
+{
+    synthetic_input::click_at(on_screen(display, window, x, y));
     std::this_thread::sleep_for(100ms);
 }
 
-// The client's address strip takes the address (printable ASCII without capitals) and loads it.
+// The client's address strip takes the address (printable ASCII) and loads it.
 void enter_address(Display* display, Window window, const std::string& address)
 {
     click(display, window, AddressEntry.x, AddressEntry.y);
-    press(display, XK_Control_L, true);
-    press(display, XK_a, true);
-    press(display, XK_a, false);
-    press(display, XK_Control_L, false);
-    for (char character : address) {
-        const char name[2] = {character, 0};
-        const KeySym symbol = character == ':' ? XK_colon : character == '/' ? XK_slash : character == '.' ? XK_period
-                              : character == '?' ? XK_question : character == '=' ? XK_equal : XStringToKeysym(name);
-        const bool shifted = character == ':' || character == '?';
-        if (shifted)
-            press(display, XK_Shift_L, true);
-        press(display, symbol, true);
-        press(display, symbol, false);
-        if (shifted)
-            press(display, XK_Shift_L, false);
-    }
-    XSync(display, False);
+    synthetic_input::press_keys({XK_Control_L, XK_a});
+    synthetic_input::type_text(address);
     click(display, window, EnterButton.x, EnterButton.y);
 }
 
@@ -217,11 +199,7 @@ std::optional<double> measure_rest(Display* display, const std::vector<std::stri
         stop(pid);
         return std::nullopt;
     }
-    int x = 0, y = 0;
-    Window child = None;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), InsidePage.x, InsidePage.y, &x, &y, &child);
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XSync(display, False);
+    synthetic_input::move_pointer(on_screen(display, window, InsidePage.x, InsidePage.y));
     std::this_thread::sleep_for(5s);
     const double percent = idle_cpu_percent(pid);
     stop(pid);
