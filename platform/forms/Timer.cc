@@ -4,11 +4,7 @@
 
 namespace forms {
 
-Timer::Timer(int interval_ms, bool enabled) : m_interval(interval_ms)
-{
-    if (enabled)
-        m_source = g_timeout_add(static_cast<guint>(interval_ms), &Timer::on_tick, this);
-}
+Timer::Timer(int interval_ms, bool enabled) : m_interval(interval_ms) { Enabled(enabled); }
 
 void Timer::Enabled(bool value)
 {

@@ -78,7 +78,6 @@ std::string only_at_address(const std::string& url, const std::string& code)
 constexpr std::size_t ReloadLimit = 3;
 constexpr std::chrono::minutes ReloadWindow{1};
 
-
 // A property of an object a page's script sent, empty or false where it is missing or of
 // another kind.
 std::string string_property(JSCValue* object, const char* name)
@@ -243,15 +242,13 @@ void WebBrowser::Impl::disconnect_engine_signals()
 void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
-    // Only a load's start is word from the page now: the page's earlier load events may still be on
-    // their way when it has since stopped running anything (its commit, then a script stuck in a
-    // loop).
-    if (event == WEBKIT_LOAD_STARTED) {
-        impl.hung_process->showed_life();
-        impl.load_asked_since_start = false;
-    }
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        // Only a load's start is word from the page now: the page's earlier load events may still
+        // be on their way when it has since stopped running anything (its commit, then a script
+        // stuck in a loop).
+        impl.hung_process->showed_life();
+        impl.load_asked_since_start = false;
         impl.showing_error_page = impl.error_page_next;
         impl.error_page_next = false;
         if (impl.owner->DownloadBegin)

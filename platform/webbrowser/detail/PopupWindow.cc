@@ -113,13 +113,11 @@ WebKitWebView* open_popup_window(WebKitWebView* related, const std::string& url)
     gtk_window_set_title(GTK_WINDOW(parts->window), url.c_str());
     take_icon_of(parts->window, related);
     // The related view gives the same web process and session, so the request goes out as the page
-    // made it. The view has the engine's own settings, as in any browser.
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    // made it. WebKit gives the page its opener's scripts whatever the view is made with; the
+    // control's own scripts act only in the control's own documents.
     WebKitSettings* settings = webkit_settings_new();
-    parts->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings,
-                                               "user-content-manager", content, nullptr));
+    parts->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings, nullptr));
     g_object_unref(settings);
-    g_object_unref(content);
 
     parts->security = gtk_label_new(InsecureConnection);
     parts->address = gtk_entry_new();
