@@ -1,6 +1,7 @@
 #include "platform/forms/Toolkit.h"
 
 #include <fontconfig/fontconfig.h>
+#include <glibmm/main.h>
 #include <gtk/gtk.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/application.h>
@@ -69,7 +70,10 @@ bool Initialize(int& argc, char**& argv)
         return false;
     // Several copies of the program may run at once, each with its own window.
     g_application = Gtk::Application::create(argc, argv, VARNOK_APP_ID, Gio::APPLICATION_NON_UNIQUE);
-    g_application->register_application();
+    // Registering waits for the session bus, which takes long where none runs yet and one is
+    // started for the program. It is done when the toolkit is first idle, while the form waits
+    // before it shows.
+    Glib::signal_idle().connect_once([] { g_application->register_application(); });
     varnok_register_resource();
     install_compact_style();
     return true;

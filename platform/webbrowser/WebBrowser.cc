@@ -9,12 +9,13 @@
 #include "platform/webbrowser/detail/StoppedPage.h"
 #include "platform/webbrowser/detail/WebContext.h"
 
-#include <gtkmm/widget.h>
+#include <gtkmm/drawingarea.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace web {
@@ -120,7 +121,11 @@ bool is_download(WebKitResponsePolicyDecision* decision)
 struct WebBrowser::Impl {
     Impl();
 
-    WebKitWebView* view() const { return page->view(); }
+    // The view is made at its first need, or when the toolkit is first idle after the control was
+    // made: a window's views are then made while its program waits before showing it.
+    WebKitWebView* view();
+    void make_view();
+    static gboolean on_idle_make_view(gpointer self);
     void add_control_script();
     void connect_engine_signals();
     void disconnect_engine_signals();
@@ -150,11 +155,15 @@ struct WebBrowser::Impl {
     static void on_navigate_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer self);
     static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
 
+    // Empty until the view is made.
     std::shared_ptr<detail::Page> page;
+    // Holds the control's place in its container until the view takes it.
+    Gtk::DrawingArea placeholder;
+    unsigned make_view_source = 0;
     // The toolkit's wrapper of the view. Glib::wrap of a widget that is not floating gives a
     // managed wrapper that holds no reference of its own: it lives exactly as long as the C view,
     // whose references are the page's and the container's.
-    Gtk::Widget* widget;
+    Gtk::Widget* widget = &placeholder;
     WebBrowser* owner = nullptr;
     bool silent = false;
     OldStyleEvents old_style_events;
@@ -176,17 +185,42 @@ struct WebBrowser::Impl {
     bool fresh_view = false;
     // Ends the view's web process for a load the player asked for when it runs nothing any more;
     // made anew with the view.
-    std::unique_ptr<detail::HungProcess> hung_process = std::make_unique<detail::HungProcess>(view());
+    std::unique_ptr<detail::HungProcess> hung_process;
     std::vector<WebKitUserScript*> document_start_scripts;
     // The address of the top document the view's page has last answered with.
     std::string announced_document;
 };
 
-WebBrowser::Impl::Impl()
-    : page(std::make_shared<detail::Page>(detail::create_view())), widget(Glib::wrap(GTK_WIDGET(page->view())))
+WebBrowser::Impl::Impl() { make_view_source = g_idle_add(&Impl::on_idle_make_view, this); }
+
+WebKitWebView* WebBrowser::Impl::view()
 {
-    shares_process = detail::first_view_alive().get() != view();
+    if (!page)
+        make_view();
+    return page->view();
+}
+
+gboolean WebBrowser::Impl::on_idle_make_view(gpointer self)
+{
+    auto& impl = *static_cast<Impl*>(self);
+    impl.make_view_source = 0;
+    impl.make_view();
+    return G_SOURCE_REMOVE;
+}
+
+// The view, its scripts and its signals, in the control's place.
+void WebBrowser::Impl::make_view()
+{
+    if (make_view_source != 0)
+        g_source_remove(std::exchange(make_view_source, 0));
+    page = std::make_shared<detail::Page>(detail::create_view());
+    widget = Glib::wrap(GTK_WIDGET(page->view()));
+    // A view made anew after a crash keeps sharing the first view's process.
+    shares_process = shares_process || detail::first_view_alive().get() != page->view();
+    hung_process = std::make_unique<detail::HungProcess>(page->view());
     add_control_script();
+    connect_engine_signals();
+    owner->replace_widget(*widget);
 }
 
 void WebBrowser::Impl::add_control_script()
@@ -430,12 +464,7 @@ void WebBrowser::Impl::rejoin_first_view()
     forget_document_start_scripts();
     page->leave();
     disconnect_engine_signals();
-    page = std::make_shared<detail::Page>(detail::create_view());
-    widget = Glib::wrap(GTK_WIDGET(page->view()));
-    hung_process = std::make_unique<detail::HungProcess>(view());
-    add_control_script();
-    connect_engine_signals();
-    owner->replace_widget(*widget);
+    make_view();
     fresh_view = true;
     recover_from_stop();
 }
@@ -508,7 +537,6 @@ WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::
     : Control(parent, std::move(name), design, tab_index, *impl->widget), m_impl(std::move(impl))
 {
     m_impl->owner = this;
-    m_impl->connect_engine_signals();
 }
 
 // The view leaves the window with the control, even while a document taken from it keeps it
@@ -517,6 +545,10 @@ WebBrowser::WebBrowser(forms::Container& parent, std::string name, const forms::
 // would never be freed.
 WebBrowser::~WebBrowser()
 {
+    if (m_impl->make_view_source != 0)
+        g_source_remove(m_impl->make_view_source);
+    if (!m_impl->page)
+        return;
     if (m_impl->rejoin_source != 0)
         g_source_remove(m_impl->rejoin_source);
     m_impl->forget_document_start_scripts();
@@ -550,7 +582,7 @@ gboolean WebBrowser::Impl::on_scroll(GtkWidget*, GdkEventScroll* event, gpointer
     return handled;
 }
 
-double WebBrowser::Zoom() const { return webkit_web_view_get_zoom_level(m_impl->view()); }
+double WebBrowser::Zoom() const { return m_impl->page ? webkit_web_view_get_zoom_level(m_impl->page->view()) : 1.0; }
 void WebBrowser::Zoom(double factor) { webkit_web_view_set_zoom_level(m_impl->view(), factor); }
 
 void WebBrowser::Refresh()
@@ -582,6 +614,8 @@ void WebBrowser::ForgetDocumentStartScripts() { m_impl->forget_document_start_sc
 
 void WebBrowser::Impl::forget_document_start_scripts()
 {
+    if (document_start_scripts.empty())
+        return;
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view());
     for (WebKitUserScript* script : document_start_scripts) {
         webkit_user_content_manager_remove_script(content, script);
@@ -595,12 +629,15 @@ bool WebBrowser::Silent() const { return m_impl->silent; }
 
 Document WebBrowser::document()
 {
-    if (!m_impl->page->has_document())
+    if (!m_impl->page || !m_impl->page->has_document())
         return Document();
     return Document(m_impl->page, "document");
 }
 
-std::string WebBrowser::LocationURL() const { return text_or_empty(webkit_web_view_get_uri(m_impl->view())); }
+std::string WebBrowser::LocationURL() const
+{
+    return m_impl->page ? text_or_empty(webkit_web_view_get_uri(m_impl->page->view())) : "";
+}
 
 OldStyleEvents& WebBrowser::old_style_events() { return m_impl->old_style_events; }
 

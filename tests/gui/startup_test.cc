@@ -11,6 +11,7 @@
 #include <gdkmm/monitor.h>
 #include <gdkmm/window.h>
 #include <gtkmm/window.h>
+#include <webkit2/webkit2.h>
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,14 @@ TEST(Startup, BothServersDownShowOneMessageThenTheWindow)
 {
     gui_testing::DialogWatcher watcher;
     bool visible_during_wait = true;
+    bool views_made_during_wait = false;
     bool checked_during_wait = false;
     // The load sequence waits two seconds before it shows the window; a check posted for one
-    // second after the message runs inside that wait.
+    // second after the message runs inside that wait. The browsers make their web views in it.
     gui_testing::post_after(1500ms, [&] {
         visible_during_wait = game_box().Visible();
+        views_made_during_wait = WEBKIT_IS_WEB_VIEW(game_box().WebBrowser1.widget().gobj()) &&
+                                 WEBKIT_IS_WEB_VIEW(game_box().WebBrowser2.widget().gobj());
         checked_during_wait = true;
     });
     const auto start = std::chrono::steady_clock::now();
@@ -43,6 +47,7 @@ TEST(Startup, BothServersDownShowOneMessageThenTheWindow)
     EXPECT_EQ(ServerUrl, "");
     EXPECT_TRUE(checked_during_wait);
     EXPECT_FALSE(visible_during_wait);
+    EXPECT_TRUE(views_made_during_wait);
     EXPECT_GE(elapsed, 2000ms);
 
     GameBox& box = game_box();

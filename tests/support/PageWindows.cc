@@ -1,5 +1,7 @@
 #include "tests/support/PageWindows.h"
 
+#include <gtkmm/widget.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -53,6 +55,17 @@ void on_evaluated(GObject* source, GAsyncResult* result, gpointer data)
 gboolean keep_turning(gpointer) { return G_SOURCE_CONTINUE; }
 
 }  // namespace
+
+WebKitWebView* view_of(const forms::Control& browser)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const guint tick = g_timeout_add(10, &keep_turning, nullptr);
+    while (!WEBKIT_IS_WEB_VIEW(browser.widget().gobj()) && std::chrono::steady_clock::now() < deadline)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(tick);
+    GtkWidget* widget = GTK_WIDGET(browser.widget().gobj());
+    return WEBKIT_IS_WEB_VIEW(widget) ? WEBKIT_WEB_VIEW(widget) : nullptr;
+}
 
 std::string evaluate(WebKitWebView* view, const std::string& script)
 {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/forms/Control.h"
+
 #include <webkit2/webkit2.h>
 
 #include <string>
@@ -24,6 +26,11 @@ PageWindow page_window_at(const std::string& url);
 // The addresses the open page windows show, sorted.
 std::vector<std::string> page_window_addresses();
 void close_page_windows();
+
+// The web view of a browser control. A control makes its view at its first load, or once the
+// toolkit is idle after the control was made: the GUI thread's events run until the view is there,
+// 10 s at most, and null comes when none came.
+WebKitWebView* view_of(const forms::Control& browser);
 
 // Runs the script in the view's page and gives its value as text, or "error: …" when it threw or
 // no answer came within 10 s. The GUI thread's events run meanwhile.

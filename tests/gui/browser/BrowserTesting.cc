@@ -88,7 +88,7 @@ void watch(web::WebBrowser& browser, BrowserLog& log)
         download_begin();
         log.silent_after_first_download = browser.Silent();
     };
-    g_signal_connect(browser.widget().gobj(), "script-dialog", G_CALLBACK(&on_script_dialog), &log);
+    g_signal_connect(test_support::view_of(browser), "script-dialog", G_CALLBACK(&on_script_dialog), &log);
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ void GameBoxTest::load(const std::string& url, const std::vector<std::string>& f
 
 std::string GameBoxTest::evaluate(web::WebBrowser& browser, const std::string& script)
 {
-    return test_support::evaluate(WEBKIT_WEB_VIEW(browser.widget().gobj()), script);
+    return test_support::evaluate(test_support::view_of(browser), script);
 }
 
 void GameBoxTest::click(Gtk::Widget& widget, int x, int y)

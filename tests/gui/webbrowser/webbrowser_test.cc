@@ -218,7 +218,7 @@ TEST_F(WebBrowserTest, AScriptIsWaitedForWhileThePageIsBusyAndFailsWhenItsProces
     EXPECT_NO_THROW(window.execScript("var end = Date.now() + 3500; while (Date.now() < end) {}", "javascript"));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 3500ms);
 
-    g_timeout_add(3000, &end_web_process, host.browser.widget().gobj());
+    g_timeout_add(3000, &end_web_process, test_support::view_of(host.browser));
     start = std::chrono::steady_clock::now();
     EXPECT_THROW(window.execScript("while (true) {}", "javascript"), web::DocumentError);
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -428,7 +428,7 @@ TEST_F(WebBrowserTest, APagesOwnAlertShowsEvenWhileSilent)
     server.serve_html("/alert.html", "<html><body><script>setTimeout(function () { alert('hello'); }, 0);"
                                      "</script></body></html>");
     host.browser.Silent(true);
-    GtkWidget* view = host.browser.widget().gobj();
+    GtkWidget* view = GTK_WIDGET(test_support::view_of(host.browser));
     const int children_before = children_of(view);
     host.browser.Navigate(server.url("/alert.html"));
     EXPECT_TRUE(run_until([&] { return children_of(view) == children_before + 1; }));
@@ -525,7 +525,7 @@ TEST_F(WebBrowserTest, AStoppedPageReloadsThreeTimesThenShowsAMessageUntilRefres
     server.serve_html("/game.html", "<html><body><p>the game itself</p></body></html>");
     const std::string url = server.url("/game.html");
     load(url);
-    WebKitWebView* view = WEBKIT_WEB_VIEW(host.browser.widget().gobj());
+    WebKitWebView* view = test_support::view_of(host.browser);
 
     for (std::size_t stop = 1; stop <= 3; ++stop) {
         webkit_web_view_terminate_web_process(view);
@@ -556,7 +556,7 @@ TEST(WebBrowserLifetime, TheViewGoesWithTheControlOrWithTheLastDocumentHeld)
     {
         BrowserHost host;
         EventLog log{host.browser};
-        view = host.browser.widget().gobj();
+        view = test_support::view_of(host.browser);
         g_object_add_weak_pointer(G_OBJECT(view), &view);
         host.browser.Navigate(server.url("/plain.html"));
         ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
@@ -568,6 +568,35 @@ TEST(WebBrowserLifetime, TheViewGoesWithTheControlOrWithTheLastDocumentHeld)
     EXPECT_EQ(view, nullptr);
     if (view)
         g_object_remove_weak_pointer(G_OBJECT(view), &view);
+}
+
+// A control makes its view once the toolkit is idle after the control was made, or at its first
+// load if that comes first: making the control costs next to nothing, and a window that waits
+// before it shows makes its views meanwhile. A control that ends before then leaves nothing to run.
+TEST(WebBrowserLifetime, TheViewIsMadeWhenTheToolkitIsFirstIdleOrAtTheFirstLoad)
+{
+    test_support::LoopbackServer server;
+    server.serve_html("/plain.html", "<html><body>plain</body></html>");
+    {
+        BrowserHost ended;
+        EXPECT_FALSE(WEBKIT_IS_WEB_VIEW(ended.browser.widget().gobj()));
+        EXPECT_EQ(ended.browser.LocationURL(), "");
+    }
+    for (int turn = 0; turn < 100 && g_main_context_iteration(nullptr, FALSE); ++turn) {
+    }
+
+    BrowserHost idle;
+    GtkWidget* made_when_idle = GTK_WIDGET(test_support::view_of(idle.browser));
+    EXPECT_NE(made_when_idle, nullptr);
+
+    BrowserHost loaded;
+    EventLog log{loaded.browser};
+    loaded.browser.Navigate(server.url("/plain.html"));
+    GtkWidget* made_by_load = loaded.browser.widget().gobj();
+    ASSERT_TRUE(WEBKIT_IS_WEB_VIEW(made_by_load));
+    ASSERT_TRUE(run_until([&] { return log.count("DownloadComplete") == 1; }));
+    EXPECT_EQ(loaded.browser.widget().gobj(), made_by_load) << "the idle moment made a second view";
+    EXPECT_EQ(idle.browser.widget().gobj(), made_when_idle);
 }
 
 }  // namespace
@@ -651,7 +680,7 @@ TEST_F(WebBrowserTest, APageWindowGetsNoneOfTheControlsScriptsAndRaisesNoEventsO
     for (const test_support::PageWindow& window : test_support::page_windows())
         EXPECT_NE(test_support::evaluate(window.view, "String(window.confirm)").find("[native code]"), std::string::npos)
             << window.address_text();
-    EXPECT_EQ(test_support::evaluate(WEBKIT_WEB_VIEW(host.browser.widget().gobj()), "String(window.confirm)"),
+    EXPECT_EQ(test_support::evaluate(test_support::view_of(host.browser), "String(window.confirm)"),
               "function () { return true; }");
     std::vector<std::string> reported;
     for (const std::string& entry : log.entries)
