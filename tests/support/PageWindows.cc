@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace test_support {
@@ -54,17 +55,23 @@ void on_evaluated(GObject* source, GAsyncResult* result, gpointer data)
 
 gboolean keep_turning(gpointer) { return G_SOURCE_CONTINUE; }
 
+// Runs the GUI thread's events until the condition holds, 10 s at most.
+bool turn_until(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const guint tick = g_timeout_add(10, &keep_turning, nullptr);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(tick);
+    return condition();
+}
+
 }  // namespace
 
 WebKitWebView* view_of(const forms::Control& browser)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const guint tick = g_timeout_add(10, &keep_turning, nullptr);
-    while (!WEBKIT_IS_WEB_VIEW(browser.widget().gobj()) && std::chrono::steady_clock::now() < deadline)
-        g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(tick);
-    GtkWidget* widget = GTK_WIDGET(browser.widget().gobj());
-    return WEBKIT_IS_WEB_VIEW(widget) ? WEBKIT_WEB_VIEW(widget) : nullptr;
+    const auto widget = [&browser] { return GTK_WIDGET(browser.widget().gobj()); };
+    return turn_until([&] { return WEBKIT_IS_WEB_VIEW(widget()); }) ? WEBKIT_WEB_VIEW(widget()) : nullptr;
 }
 
 std::string evaluate(WebKitWebView* view, const std::string& script)
@@ -72,12 +79,7 @@ std::string evaluate(WebKitWebView* view, const std::string& script)
     auto evaluation = std::make_shared<Evaluation>();
     webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, &on_evaluated, new std::shared_ptr<Evaluation>(evaluation));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const guint tick = g_timeout_add(10, &keep_turning, nullptr);
-    while (!evaluation->done && std::chrono::steady_clock::now() < deadline)
-        g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(tick);
-    return evaluation->done ? evaluation->text : "error: no answer in time";
+    return turn_until([&] { return evaluation->done; }) ? evaluation->text : "error: no answer in time";
 }
 
 std::vector<PageWindow> page_windows()
