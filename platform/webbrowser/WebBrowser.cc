@@ -1,6 +1,7 @@
 #include "platform/webbrowser/WebBrowser.h"
 
 #include "platform/forms/detail/Events.h"
+#include "platform/webbrowser/detail/AskedLoad.h"
 #include "platform/webbrowser/detail/HungProcess.h"
 #include "platform/webbrowser/detail/ObjectRef.h"
 #include "platform/webbrowser/detail/Page.h"
@@ -170,8 +171,8 @@ struct WebBrowser::Impl {
     // The address of the last real page, kept while the view shows the stopped-page message.
     std::string page_address;
     bool showing_stopped_page = false;
-    // The control was asked for a load after the view's current load started.
-    bool load_asked_since_start = false;
+    // Tells the failure of the load last asked for from the late failure of an earlier one.
+    detail::AskedLoad asked_load;
     // The view shows WebKit's error page for its last load, whose document is about:blank; that
     // page's load comes right after the failed one.
     bool error_page_next = false;
@@ -282,15 +283,16 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
         // be on their way when it has since stopped running anything (its commit, then a script
         // stuck in a loop).
         impl.hung_process->showed_life();
-        impl.load_asked_since_start = false;
         impl.showing_error_page = impl.error_page_next;
         impl.error_page_next = false;
         if (impl.owner->DownloadBegin)
             impl.owner->DownloadBegin();
         break;
     case WEBKIT_LOAD_REDIRECTED:
+        impl.asked_load.redirected(text_or_empty(webkit_web_view_get_uri(web_view)));
         break;
     case WEBKIT_LOAD_COMMITTED:
+        impl.asked_load.committed();
         impl.fresh_view = false;
         impl.page->document_committed();
         if (!impl.showing_stopped_page)
@@ -305,13 +307,13 @@ void WebBrowser::Impl::on_load_changed(WebKitWebView* web_view, WebKitLoadEvent 
 }
 
 // WebKit's own error page is the answer; DownloadComplete follows from the finished load. When the
-// control has been asked for another page since the failed load set out, the view is on its way
-// there, and the error page, a load of its own, would take that load's place: none is shown.
-gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self)
+// failed load is older than the one the control was last asked for, the view is on its way to that
+// one, and the error page, a load of its own, would take its place: none is shown.
+gboolean WebBrowser::Impl::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError*, gpointer self)
 {
     auto& impl = *static_cast<Impl*>(self);
-    impl.error_page_next = !impl.load_asked_since_start;
-    return impl.load_asked_since_start;
+    impl.error_page_next = impl.asked_load.failure_is_current(text_or_empty(failing_uri));
+    return !impl.error_page_next;
 }
 
 // A certificate problem is never overridden, silent or not: the load fails and WebKit shows its
@@ -562,9 +564,10 @@ WebBrowser::~WebBrowser()
 void WebBrowser::Navigate(const std::string& url)
 {
     m_impl->showing_stopped_page = false;
-    m_impl->load_asked_since_start = true;
     WebKitWebView* view = m_impl->view();
     m_impl->hung_process->load([view, url] { webkit_web_view_load_uri(view, url.c_str()); });
+    // WebKit's own spelling of the address, which its load events use.
+    m_impl->asked_load.asked(LocationURL());
 }
 
 // A wheel's notch comes as a step up or down, or as a smooth scroll of one unit.
@@ -587,18 +590,18 @@ void WebBrowser::Zoom(double factor) { webkit_web_view_set_zoom_level(m_impl->vi
 
 void WebBrowser::Refresh()
 {
-    m_impl->load_asked_since_start = true;
     WebKitWebView* view = m_impl->view();
     if (m_impl->showing_stopped_page || m_impl->fresh_view) {
         m_impl->showing_stopped_page = false;
         const std::string address = m_impl->page_address;
         m_impl->hung_process->load([view, address] { webkit_web_view_load_uri(view, address.c_str()); });
-        return;
+    } else {
+        // A new process has no page of its own to reload: it is sent to the page's address.
+        const std::string address = LocationURL();
+        m_impl->hung_process->load([view] { webkit_web_view_reload(view); },
+                                  [view, address] { webkit_web_view_load_uri(view, address.c_str()); });
     }
-    // A new process has no page of its own to reload: it is sent to the page's address.
-    const std::string address = LocationURL();
-    m_impl->hung_process->load([view] { webkit_web_view_reload(view); },
-                              [view, address] { webkit_web_view_load_uri(view, address.c_str()); });
+    m_impl->asked_load.asked(LocationURL());
 }
 
 void WebBrowser::AddDocumentStartScript(const std::string& code)

@@ -1,5 +1,7 @@
 // The browser control's pure rules: which addresses may leave for the desktop's browser, how often
-// a stopped page is reloaded, and the escaping of the stopped-page message.
+// a stopped page is reloaded, the escaping of the stopped-page message, and which failed load
+// WebKit's error page may answer.
+#include "platform/webbrowser/detail/AskedLoad.h"
 #include "platform/webbrowser/detail/DesktopBrowser.h"
 #include "platform/webbrowser/detail/ReloadBudget.h"
 #include "platform/webbrowser/detail/StoppedPage.h"
@@ -74,5 +76,75 @@ TEST(StoppedPage, EscapesTheAddressAndTellsHowToReload)
     EXPECT_NE(html.find("请点击“刷新游戏”重新载入"), std::string::npos);
     EXPECT_NE(html.find("The game page stopped. Press 刷新游戏 to reload."), std::string::npos);
 }
+
+// What the view reports, in the order the control hears it.
+struct LoadStep {
+    enum Kind { Ask, Redirect, Commit, Fail } kind;
+    const char* address = "";
+};
+
+struct AskedLoadCase {
+    const char* name;
+    std::vector<LoadStep> steps;
+    std::vector<bool> error_page;  // the answer to each failure, in order
+};
+
+class AskedLoadRule : public ::testing::TestWithParam<AskedLoadCase> {};
+
+TEST_P(AskedLoadRule, OnlyTheViewsOwnFailureGetsTheErrorPage)
+{
+    web::detail::AskedLoad asked;
+    std::vector<bool> error_page;
+    for (const LoadStep& step : GetParam().steps) {
+        switch (step.kind) {
+        case LoadStep::Ask:
+            asked.asked(step.address);
+            break;
+        case LoadStep::Redirect:
+            asked.redirected(step.address);
+            break;
+        case LoadStep::Commit:
+            asked.committed();
+            break;
+        case LoadStep::Fail:
+            error_page.push_back(asked.failure_is_current(step.address));
+            break;
+        }
+    }
+    EXPECT_EQ(error_page, GetParam().error_page);
+}
+
+constexpr const char* Secure = "https://127.0.0.1:4443/pay/top.html";
+constexpr const char* Game = "http://127.0.0.1:8080/softmain/wd/qlbzmain.asp";
+constexpr const char* Moved = "http://127.0.0.2:8080/softmain/wd/qlbzmain.asp";
+constexpr const char* Link = "http://127.0.0.3/news.html";
+
+INSTANTIATE_TEST_SUITE_P(Rules, AskedLoadRule,
+    ::testing::Values(
+        AskedLoadCase{"the_asked_load_fails", {{LoadStep::Ask, Secure}, {LoadStep::Fail, Secure}}, {true}},
+        // WebKit reported the secure load's start, then its failure, only after the game page was
+        // asked for; the error page would have taken the game page's place.
+        AskedLoadCase{"an_earlier_load_fails_after_the_next_was_asked_for",
+                      {{LoadStep::Ask, Secure}, {LoadStep::Ask, Game}, {LoadStep::Fail, Secure},
+                       {LoadStep::Fail, Game}},
+                      {false, true}},
+        AskedLoadCase{"failures_of_earlier_loads_until_the_asked_one_commits",
+                      {{LoadStep::Ask, Secure}, {LoadStep::Ask, Game}, {LoadStep::Fail, Link},
+                       {LoadStep::Fail, Secure}, {LoadStep::Commit}, {LoadStep::Fail, Link}},
+                      {false, false, true}},
+        AskedLoadCase{"the_pages_own_load_fails_after_the_asked_page_came",
+                      {{LoadStep::Ask, Game}, {LoadStep::Commit}, {LoadStep::Fail, Link}}, {true}},
+        AskedLoadCase{"the_pages_own_load_fails_after_the_asked_one_failed",
+                      {{LoadStep::Ask, Secure}, {LoadStep::Fail, Secure}, {LoadStep::Fail, Link}}, {true, true}},
+        AskedLoadCase{"nothing_asked_for", {{LoadStep::Fail, Link}}, {true}},
+        AskedLoadCase{"the_asked_load_fails_where_its_server_sent_it",
+                      {{LoadStep::Ask, Game}, {LoadStep::Redirect, Moved}, {LoadStep::Fail, Moved}}, {true}},
+        AskedLoadCase{"a_redirect_while_nothing_waits_asks_for_nothing",
+                      {{LoadStep::Redirect, Moved}, {LoadStep::Fail, Link}}, {true}},
+        AskedLoadCase{"fragment_aside",
+                      {{LoadStep::Ask, "http://127.0.0.1:8080/game.html#top"},
+                       {LoadStep::Fail, "http://127.0.0.1:8080/game.html"}},
+                      {true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

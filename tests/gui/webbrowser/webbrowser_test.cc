@@ -506,6 +506,30 @@ TEST_F(WebBrowserTest, ASchemeLessAddressIsHandedOnAndItsLoadStillCompletes)
     EXPECT_EQ(host.browser.LocationURL(), "wd/qlbzmain.asp?t=45296.13");
 }
 
+// The server closes the connection without an answer, at the address asked for or after sending
+// the load on. WebKit's error page, whose document is about:blank, shows at the failing address.
+struct FailedLoad {
+    const char* name;
+    const char* path;
+};
+
+class FailedLoadTest : public WebBrowserTest, public ::testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(FailedLoadTest, ShowsTheEnginesErrorPage)
+{
+    server.send_raw_and_close("/closed.html", "");
+    server.serve("/moved.html", test_support::LoopbackResponse{
+                                    .status = 302, .headers = {{"Location", server.url("/closed.html")}}});
+
+    host.browser.Navigate(server.url(GetParam().path));
+    ASSERT_TRUE(run_until([&] { return log.count("NavigateComplete2 about:blank") == 1; }));
+    EXPECT_EQ(host.browser.LocationURL(), server.url("/closed.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WebBrowser, FailedLoadTest,
+    ::testing::Values(FailedLoad{"asked_for", "/closed.html"}, FailedLoad{"sent_on_by_the_server", "/moved.html"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WebBrowserTest, RefreshReloadsTheCurrentPage)
 {
     server.serve_html("/news.html", "<html><body>first edition</body></html>");
