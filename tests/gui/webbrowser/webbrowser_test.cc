@@ -518,8 +518,10 @@ class FailedLoadTest : public WebBrowserTest, public ::testing::WithParamInterfa
 TEST_P(FailedLoadTest, ShowsTheEnginesErrorPage)
 {
     server.send_raw_and_close("/closed.html", "");
-    server.serve("/moved.html", test_support::LoopbackResponse{
-                                    .status = 302, .headers = {{"Location", server.url("/closed.html")}}});
+    test_support::LoopbackResponse moved;
+    moved.status = 302;
+    moved.headers = {{"Location", server.url("/closed.html")}};
+    server.serve("/moved.html", moved);
 
     host.browser.Navigate(server.url(GetParam().path));
     ASSERT_TRUE(run_until([&] { return log.count("NavigateComplete2 about:blank") == 1; }));
