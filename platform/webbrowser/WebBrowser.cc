@@ -49,7 +49,7 @@ std::string navigate_report_script()
 // address: a top document is the control's own only at the address its view shows, a frame only
 // under such a top document (or, where the frame may not read its top's address, one of that
 // address's origin).
-std::string without_fragment(const std::string& url) { return url.substr(0, url.find('#')); }
+using detail::without_fragment;
 
 // The origin as a page's script writes it: scheme, host and any port that is not the scheme's
 // own.

@@ -2,11 +2,7 @@
 
 namespace web::detail {
 
-namespace {
-
 std::string without_fragment(const std::string& address) { return address.substr(0, address.find('#')); }
-
-}  // namespace
 
 void AskedLoad::asked(const std::string& address) { m_address = without_fragment(address); }
 

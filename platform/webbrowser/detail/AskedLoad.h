@@ -3,6 +3,9 @@
 
 namespace web::detail {
 
+// The address without its fragment, which names a place in a document and is no part of a load.
+std::string without_fragment(const std::string& address);
+
 // The load the control was last asked for, from the request until that load commits or fails.
 // WebKit can report an earlier load's start, and then its failure, after a later load was asked
 // for; WebKit's error page for that failure, a load of its own, would then take the later load's
